@@ -1,0 +1,58 @@
+#include "platform/clock.h"
+
+#include <poll.h>
+#include <time.h>
+
+namespace durnax {
+namespace {
+
+std::int64_t MonotonicNanos() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+constexpr std::uint64_t kPitHz = 1193182;
+constexpr std::uint64_t kTickDivisor = 65536;
+
+}  // namespace
+
+Clock::Clock(Mode mode) : mode_(mode), startNanos_(MonotonicNanos()) {}
+
+Micros Clock::now() const {
+  if (mode_ == Mode::Virtual) return virtualNow_;
+  return (MonotonicNanos() - startNanos_) / 1000;
+}
+
+void Clock::advanceTo(Micros t) {
+  if (mode_ == Mode::Virtual && t > virtualNow_) virtualNow_ = t;
+}
+
+void Clock::sleepUntil(Micros t, int fd) const {
+  if (mode_ == Mode::Virtual) return;
+  Micros wait = t - now();
+  if (wait <= 0) return;
+  pollfd p{fd, POLLIN, 0};
+  int ms = static_cast<int>((wait + 999) / 1000);
+  if (fd >= 0) {
+    poll(&p, 1, ms);
+  } else {
+    timespec ts{static_cast<time_t>(wait / kMicrosPerSecond),
+                static_cast<long>((wait % kMicrosPerSecond) * 1000)};
+    nanosleep(&ts, nullptr);
+  }
+}
+
+std::uint32_t BiosTicksAt(Micros t) {
+  if (t <= 0) return 0;
+  unsigned __int128 ticks = static_cast<unsigned __int128>(t) * kPitHz /
+                            (static_cast<unsigned __int128>(kMicrosPerSecond) * kTickDivisor);
+  return static_cast<std::uint32_t>(ticks);
+}
+
+Micros BiosTickTime(std::uint64_t ticks) {
+  unsigned __int128 num = static_cast<unsigned __int128>(ticks) * kMicrosPerSecond * kTickDivisor;
+  return static_cast<Micros>((num + kPitHz - 1) / kPitHz);
+}
+
+}  // namespace durnax

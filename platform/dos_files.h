@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace durnax {
+
+// DOS files on the host file system. Names are DOS names as the program uses them
+// ("DURNAX.INI", "SUB\\TRUCK.CFP"): "\" separates directories, look-up is case-insensitive
+// (a file written as "default.cfv" is found as "DEFAULT.CFV"), and a new file is created
+// with the upper-case name. Names are relative to the current directory, the user's
+// project directory.
+class DosFiles {
+ public:
+  DosFiles(std::filesystem::path currentDirectory, std::vector<std::filesystem::path> dataDirs);
+
+  const std::filesystem::path& currentDirectory() const { return cwd_; }
+
+  // The existing file of that name (case-insensitive), if any.
+  std::optional<std::filesystem::path> locate(std::string_view dosName) const;
+  // A data file the program ships: the current directory first, then the data directories.
+  std::optional<std::filesystem::path> locateData(std::string_view dosName) const;
+  // Where a file of that name is written: the existing file of that name, else the name
+  // in upper case (the directory part resolved case-insensitively).
+  std::filesystem::path pathForWrite(std::string_view dosName) const;
+
+  bool exists(std::string_view dosName) const { return locate(dosName).has_value(); }
+
+  // Whole-file access. On failure `error` (if given) receives the reason.
+  bool readAll(std::string_view dosName, std::string& bytes, std::string* error = nullptr) const;
+  bool readDataFile(std::string_view dosName, std::string& bytes,
+                    std::string* error = nullptr) const;
+  // Replaces the file through a temporary file and a rename, so a failed write never
+  // destroys the previous file.
+  bool writeReplace(std::string_view dosName, std::string_view bytes,
+                    std::string* error = nullptr) const;
+  bool append(std::string_view dosName, std::string_view bytes, std::string* error = nullptr) const;
+  bool erase(std::string_view dosName, std::string* error = nullptr) const;
+
+  // Directory search with a DOS pattern ("*.CFP", "TRUCK?.PAR", "SUB\\*.*"): the names of
+  // the matching regular files, upper-cased, sorted.
+  std::vector<std::string> search(std::string_view pattern) const;
+
+ private:
+  std::filesystem::path cwd_;
+  std::vector<std::filesystem::path> dataDirs_;
+};
+
+// Splits a text file into lines at CR LF, LF or a lone CR; a Ctrl+Z ends the text. The line
+// ends are not kept; a last line without a line end counts.
+std::vector<std::string> SplitTextLines(std::string_view bytes);
+// Joins lines into a DOS text file: every line ended by CR LF.
+std::string JoinTextLines(const std::vector<std::string>& lines);
+
+}  // namespace durnax

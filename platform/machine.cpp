@@ -1,0 +1,154 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+
+namespace durnax {
+namespace {
+
+// Virtual time: the cost of one polling call, and how far an idle wait for a key moves
+// the clock when nothing is scheduled sooner.
+constexpr Micros kPollCost = 5;
+constexpr Micros kVirtualIdleStep = Millis(1);
+// Real time: the longest sleep of an idle wait, and the gap below which two empty polls
+// count as a program that is only waiting.
+constexpr Micros kRealIdleSleep = Millis(20);
+constexpr Micros kTightPollGap = Millis(2);
+constexpr Micros kPresentInterval = kMicrosPerSecond / 60;
+
+std::vector<std::filesystem::path> ToPaths(const std::vector<std::string>& dirs) {
+  return {dirs.begin(), dirs.end()};
+}
+
+}  // namespace
+
+Machine::Machine(const MachineOptions& options, Frontend* frontend)
+    : clock(options.clockMode),
+      xms(options.xmsKb),
+      files(options.currentDirectory, ToPaths(options.dataDirectories)),
+      defaultFrontend_(std::make_unique<Frontend>()),
+      frontend_(frontend ? frontend : defaultFrontend_.get()) {
+  sources_.push_back(&timer);
+}
+
+void Machine::setFrontend(Frontend* frontend) {
+  frontend_ = frontend ? frontend : defaultFrontend_.get();
+}
+
+void Machine::addInterruptSource(InterruptSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+    sources_.push_back(source);
+}
+
+void Machine::removeInterruptSource(InterruptSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+Micros Machine::nextEventTime() const {
+  Micros next = InterruptSource::kNever;
+  for (auto* s : sources_) next = std::min<Micros>(next, s->nextEventTime());
+  return next;
+}
+
+void Machine::deliverDue() {
+  if (inInterrupt_) return;
+  inInterrupt_ = true;
+  try {
+    for (;;) {
+      Micros now = clock.now();
+      InterruptSource* due = nullptr;
+      Micros best = InterruptSource::kNever;
+      for (auto* s : sources_) {
+        Micros t = s->nextEventTime();
+        if (t <= now && t < best) {
+          best = t;
+          due = s;
+        }
+      }
+      if (!due) break;
+      due->fire(*this);
+    }
+  } catch (...) {
+    inInterrupt_ = false;
+    throw;
+  }
+  inInterrupt_ = false;
+}
+
+void Machine::present(bool force) {
+  Micros now = presentClock_.now();
+  if (!force && now - lastPresent_ < kPresentInterval) return;
+  lastPresent_ = now;
+  frontend_->present(*this);
+}
+
+void Machine::yield() {
+  if (inInterrupt_) return;
+  if (clock.isVirtual()) clock.advanceBy(kPollCost);
+  deliverDue();
+  frontend_->pumpInput(*this);
+  present(false);
+}
+
+void Machine::waitUntil(Micros t) {
+  if (inInterrupt_) return;
+  for (;;) {
+    deliverDue();
+    frontend_->pumpInput(*this);
+    present(false);
+    Micros now = clock.now();
+    if (now >= t) return;
+    Micros next = std::min<Micros>(t, nextEventTime());
+    if (clock.isVirtual()) {
+      clock.advanceTo(std::max(next, now + 1));
+    } else {
+      next = std::min(next, now + kRealIdleSleep);
+      clock.sleepUntil(next, frontend_->inputFd());
+    }
+  }
+}
+
+bool Machine::keyWaiting() {
+  if (inInterrupt_) return !keyboard.empty();
+  yield();
+  if (!keyboard.empty()) return true;
+  if (script_) {
+    script_->onInputWait(*this);
+    if (!keyboard.empty()) return true;
+  }
+  Micros now = clock.now();
+  if (clock.isVirtual()) {
+    clock.advanceTo(std::min<Micros>(now + kVirtualIdleStep, std::max(nextEventTime(), now + 1)));
+  } else {
+    // A program that only polls for keys is idle: sleep until input or the next interrupt.
+    if (lastEmptyPoll_ >= 0 && now - lastEmptyPoll_ < kTightPollGap) {
+      present(true);
+      clock.sleepUntil(std::min<Micros>(now + kRealIdleSleep, nextEventTime()),
+                       frontend_->inputFd());
+    }
+    lastEmptyPoll_ = clock.now();
+  }
+  deliverDue();
+  frontend_->pumpInput(*this);
+  return !keyboard.empty();
+}
+
+KeyPair Machine::waitKey() {
+  while (!keyWaiting()) {
+  }
+  return *keyboard.pop();
+}
+
+std::uint32_t Machine::biosTicks() {
+  yield();
+  return BiosTicksAt(clock.now());
+}
+
+void Machine::halt(int code) { throw ProgramHalt{code}; }
+
+void Machine::sound(unsigned hz) {
+  if (hz == speaker.frequency()) return;
+  speaker.sound(clock.now(), hz);
+  frontend_->toneChanged(hz);
+}
+
+}  // namespace durnax

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
+#include "platform/program_halt.h"
+#include "platform/speaker.h"
+#include "platform/text_video.h"
+#include "platform/timer_channel.h"
+#include "platform/xms_driver.h"
+
+namespace durnax {
+
+struct MachineOptions {
+  Clock::Mode clockMode = Clock::Mode::Real;
+  std::uint32_t xmsKb = 16384;
+  std::string currentDirectory = ".";
+  std::vector<std::string> dataDirectories;
+};
+
+// The small PC underneath the program: clock, keyboard, text video and graphics planes,
+// speaker, timer channel, extended memory driver and DOS files. Interrupts are delivered on
+// the program's own thread at yield points, in time order.
+class Machine {
+ public:
+  explicit Machine(const MachineOptions& options, Frontend* frontend = nullptr);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Clock clock;
+  Keyboard keyboard;
+  TextVideo video;
+  VgaPlanes vga;
+  Speaker speaker;
+  TimerChannel timer;
+  XmsDriver xms;
+  DosFiles files;
+
+  Frontend& frontend() { return *frontend_; }
+  void setFrontend(Frontend* frontend);
+  void setScript(InputScript* script) { script_ = script; }
+  void addInterruptSource(InterruptSource* source);
+  void removeInterruptSource(InterruptSource* source);
+
+  // --- yield points ---------------------------------------------------------------
+  // Deliver every interrupt that is due, let the frontend present and take input.
+  void yield();
+  // Wait until the clock reaches t, delivering interrupts on the way.
+  void waitUntil(Micros t);
+  void delayMs(std::int64_t ms) { waitUntil(clock.now() + Millis(ms)); }
+  // The program asks whether a key is waiting. With an empty queue this is where an idle
+  // program spends its time: the script may type, virtual time moves on, real time sleeps.
+  bool keyWaiting();
+  // Waits for a key and takes it from the queue.
+  KeyPair waitKey();
+  // The BIOS tick count at 0040:006C.
+  std::uint32_t biosTicks();
+
+  // True while an interrupt handler runs: yield points inside handlers do nothing.
+  bool inInterrupt() const { return inInterrupt_; }
+
+  // Ends the program with an exit code (caught at the program entry).
+  [[noreturn]] void halt(int code);
+
+  // Sound on (hz > 0) or off.
+  void sound(unsigned hz);
+
+ private:
+  void deliverDue();
+  void present(bool force);
+  Micros nextEventTime() const;
+
+  std::unique_ptr<Frontend> defaultFrontend_;
+  Frontend* frontend_;
+  InputScript* script_ = nullptr;
+  std::vector<InterruptSource*> sources_;
+  bool inInterrupt_ = false;
+  Micros lastEmptyPoll_ = -1;
+  Clock presentClock_{Clock::Mode::Real};
+  Micros lastPresent_ = -1'000'000;
+};
+
+}  // namespace durnax
