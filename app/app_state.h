@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace durnax {
+
+// State of the application shell.
+struct AppState {
+  std::uint8_t mainMenuChoice = 0;
+  std::uint8_t traceMenuChoice = 0;
+  bool startingUp = false;
+  bool debugMode = false;
+  std::string parameterFileName;
+  bool exitHandlerInstalled = false;
+  bool exitHandlerRan = false;
+  // Lines written just before the program ends; repeated on standard error once the
+  // screen has been handed back, so that they stay readable.
+  std::vector<std::string> finalMessages;
+};
+
+}  // namespace durnax

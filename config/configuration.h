@@ -1,0 +1,133 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/real6.h"
+
+namespace durnax {
+
+// Texts of the program are byte strings in code page 437. A text field of up to N
+// characters is stored in files as a length byte and N character bytes.
+
+struct VariableDef {
+  static constexpr int kBytes = 42;
+  std::string name;                // up to 16 characters; empty = no variable here
+  std::uint8_t formatIndex = 0;    // 0..80
+  std::uint8_t accessLevel = 0;    // customers see only variables with a non-zero level
+  std::uint8_t instrA = 0, instrD = 0, instrB = 0;
+  std::uint8_t sendFast = 0;
+  Real6 scaleMin;
+  Real6 scaleMax = Real6::FromDouble(400.0);
+  Real6 scaleStep = Real6::FromDouble(100.0);
+};
+
+struct ParameterDef {
+  static constexpr int kBytes = 21;
+  std::uint16_t value = 0;         // raw value as last received from the converter
+  std::string name;                // up to 16 characters; empty = no parameter here
+  std::uint8_t formatIndex = 1;
+  std::uint8_t accessLevel = 0;    // may be changed while accessLevel >= userLevel
+};
+
+struct FormatDef {
+  static constexpr int kBytes = 37;
+  Real6 factor = Real6::FromDouble(1.0);
+  Real6 offset;
+  Real6 defaultScaleMax = Real6::FromDouble(400.0);
+  Real6 defaultStep = Real6::FromDouble(100.0);
+  std::int16_t valueType = 0;      // 0 signed, 1 unsigned, other: not a number
+  std::int16_t decimals = 1;
+  std::string unit;                // up to 8 characters
+};
+
+// Record layouts of the configuration files, byte for byte.
+std::array<std::uint8_t, VariableDef::kBytes> EncodeVariableDef(const VariableDef& v);
+VariableDef DecodeVariableDef(const std::uint8_t* p);
+std::array<std::uint8_t, ParameterDef::kBytes> EncodeParameterDef(const ParameterDef& p);
+ParameterDef DecodeParameterDef(const std::uint8_t* p);
+std::array<std::uint8_t, FormatDef::kBytes> EncodeFormatDef(const FormatDef& f);
+FormatDef DecodeFormatDef(const std::uint8_t* p);
+
+struct StatusIndicator {
+  std::uint8_t mode = 1;
+  std::uint8_t column = 55;
+  std::uint8_t row = 25;
+};
+
+struct InstrumentScale {
+  Real6 unitsPerCount;
+  Real6 zeroCount;
+};
+
+// The converter's self-description, the live value tables, the shared buffers, the names
+// and the global state that every screen reads. There is exactly one set of tables.
+struct Configuration {
+  static constexpr int kVariables = 224;    // 0..223, 0 is a spare record
+  static constexpr int kParameters = 601;   // 0..600
+  static constexpr int kFormats = 81;       // 0..80
+  static constexpr int kLineBufferLines = 601;
+  static constexpr int kLineBytes = 100;
+  static constexpr int kReceiveBufferBytes = 6001;
+
+  std::array<VariableDef, kVariables> variableDefs{};
+  std::array<ParameterDef, kParameters> parameterDefs{};
+  std::array<FormatDef, kFormats> formatDefs{};
+  std::array<std::string, 256> errorTexts{};
+  std::array<std::int16_t, 256> variableValues{};
+  std::array<std::int16_t, 256> shownValues{};
+  std::array<InstrumentScale, kVariables> instrumentScale{};
+  std::vector<std::uint8_t> variableOrder;  // SortVariables: the count is its size
+  std::array<std::uint8_t, 256> errorCounters{};
+  std::array<std::uint8_t, 15> errorSequence{};
+  std::array<std::int32_t, 7> statisticCounters{};
+
+  // Buffers on the heap: receiveBuffer 6001 bytes, lineBuffer 601 lines of 100 bytes, each a
+  // length byte and up to 99 characters.
+  std::vector<std::uint8_t> receiveBuffer;
+  std::vector<std::uint8_t> lineBuffer;
+
+  std::string projectName = "DEFAULT";
+  std::string configName = "NoConfig";
+  std::string traceFileName = "TRACE";
+  std::string docuFileName;
+  std::string toolVersionText;
+  std::string cswVersionText;
+
+  StatusIndicator statusIndicator;
+  std::array<StatusIndicator, 8> statusIndicatorStack{};
+  int statusIndicatorDepth = 0;
+
+  std::uint8_t userLevel = 0;
+  std::uint8_t transmissionState = 2;
+  bool linkSilent = true;
+  bool resyncPending = true;
+  bool sendFastMode = false;
+  bool CaptureFlag = true;
+  bool textScreenActive = true;
+  std::int16_t errorCodeVariable = 0;
+
+  // Line i of lineBuffer as text, and storing a text (cut to 99 characters) into it.
+  std::string line(int i) const;
+  void setLine(int i, std::string_view text);
+  void clearLines();
+};
+
+// Start-up defaults: every table to its template, the names and state to their defaults,
+// the status indicator (1, 55, 25) with an empty stack, error texts "1".."255" and "" for 0,
+// the instrument scales computed and the two buffers allocated.
+void InitConfiguration(Configuration& c);
+void ResetVariableDefs(Configuration& c);
+void ResetParameterDefs(Configuration& c);
+void ResetFormatDefs(Configuration& c);
+void SortVariables(Configuration& c);
+void ComputeInstrumentScale(Configuration& c);
+void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t column,
+                         std::uint8_t row);
+void PopStatusIndicator(Configuration& c);
+
+// Letters a..z to A..Z; every other byte, those above 127 included, stays.
+std::string UpperText(std::string_view text);
+
+}  // namespace durnax

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+namespace durnax {
+
+// The trace store in extended memory: its configured size and its block.
+struct TraceStoreState {
+  std::uint32_t sizeKb = 1024;
+  std::uint32_t sizeBytes = 0;
+  std::uint16_t handle = 0;
+  bool ringFirstHalfFull = false;
+  bool ringSecondHalfFull = false;
+};
+
+}  // namespace durnax
