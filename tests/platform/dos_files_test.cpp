@@ -1,0 +1,275 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace durnax {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "dosfilesXXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    root_ = templ;
+    fs::create_directories(root_ / "project");
+    fs::create_directories(root_ / "data1");
+    fs::create_directories(root_ / "data2");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(root_ / "project", fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+
+  DosFiles files() const { return DosFiles(root_ / "project", {root_ / "data1", root_ / "data2"}); }
+  fs::path project() const { return root_ / "project"; }
+
+  static void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(project())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(DosFilesTest, LooksUpEveryPathComponentIgnoringCase) {
+  Put(project() / "default.cfv", "cfv");
+  Put(project() / "Sub" / "dir" / "Truck.Par", "par");
+  DosFiles f = files();
+
+  struct Case {
+    const char* dosName;
+    fs::path expected;  // empty: not found
+  };
+  const Case cases[] = {
+      {"DEFAULT.CFV", project() / "default.cfv"},
+      {"default.cfv", project() / "default.cfv"},
+      {"SUB\\DIR\\TRUCK.PAR", project() / "Sub" / "dir" / "Truck.Par"},
+      {"sub/DIR/truck.par", project() / "Sub" / "dir" / "Truck.Par"},
+      {"C:\\SUB\\DIR\\TRUCK.PAR", project() / "Sub" / "dir" / "Truck.Par"},
+      {"\\DEFAULT.CFV", project() / "default.cfv"},
+      {".\\SUB\\.\\DIR\\..\\DIR\\TRUCK.PAR", project() / "Sub" / "dir" / "Truck.Par"},
+      {"DEFAULT.CF", {}},
+      {"SUB", {}},  // a directory is not a file
+      {"NOSUB\\TRUCK.PAR", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    std::optional<fs::path> found = f.locate(c.dosName);
+    if (c.expected.empty()) {
+      EXPECT_FALSE(found.has_value());
+      EXPECT_FALSE(f.exists(c.dosName));
+    } else {
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(found->lexically_normal(), c.expected);
+    }
+  }
+}
+
+TEST_F(DosFilesTest, ExactSpellingWinsWhenSeveralNamesDifferOnlyInCase) {
+  Put(project() / "a.txt", "lower");
+  Put(project() / "A.TXT", "upper");
+  Put(project() / "A.txt", "mixed");
+  DosFiles f = files();
+  EXPECT_EQ(f.locate("A.txt"), project() / "A.txt");
+  EXPECT_EQ(f.locate("a.TXT"), project() / "A.TXT");  // first in name order
+}
+
+TEST_F(DosFilesTest, DataFilesComeFromTheProjectFirstThenEachDataDirectoryInOrder) {
+  Put(root_ / "data2" / "durnax.hlp", "second");
+  Put(root_ / "data2" / "DURNAX.MSK", "mask2");
+  Put(root_ / "data1" / "DURNAX.MSK", "mask1");
+  DosFiles f = files();
+  std::string bytes;
+  ASSERT_TRUE(f.readDataFile("DURNAX.HLP", bytes));
+  EXPECT_EQ(bytes, "second");
+  ASSERT_TRUE(f.readDataFile("DURNAX.MSK", bytes));
+  EXPECT_EQ(bytes, "mask1");
+  Put(project() / "Durnax.Msk", "own");
+  ASSERT_TRUE(f.readDataFile("DURNAX.MSK", bytes));
+  EXPECT_EQ(bytes, "own");
+
+  std::string error;
+  EXPECT_FALSE(f.readDataFile("ERR_DEF.DAT", bytes, &error));
+  EXPECT_NE(error.find("ERR_DEF.DAT"), std::string::npos);
+  EXPECT_FALSE(f.readAll("DURNAX.HLP", bytes, &error));  // only a data file
+}
+
+TEST_F(DosFilesTest, NewFilesGetUpperCaseNamesExistingOnesKeepTheirs) {
+  fs::create_directories(project() / "sub");
+  Put(project() / "old.doc", "old");
+  DosFiles f = files();
+  EXPECT_EQ(f.pathForWrite("truck.cfp"), project() / "TRUCK.CFP");
+  EXPECT_EQ(f.pathForWrite("OLD.DOC"), project() / "old.doc");
+  EXPECT_EQ(f.pathForWrite("SUB\\new.par"), project() / "sub" / "NEW.PAR");
+  EXPECT_EQ(f.pathForWrite("c:\\new\\x.par"), project() / "NEW" / "X.PAR");
+
+  ASSERT_TRUE(f.writeReplace("truck.cfp", "new"));
+  ASSERT_TRUE(f.writeReplace("Old.Doc", "replaced"));
+  ASSERT_TRUE(f.append("durdump.txt", "one "));
+  ASSERT_TRUE(f.append("DURDUMP.TXT", "two"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"DURDUMP.TXT", "TRUCK.CFP", "old.doc", "sub"}));
+  EXPECT_EQ(Get(project() / "TRUCK.CFP"), "new");
+  EXPECT_EQ(Get(project() / "old.doc"), "replaced");
+  EXPECT_EQ(Get(project() / "DURDUMP.TXT"), "one two");
+
+  std::string bytes;
+  ASSERT_TRUE(f.readAll("durdump.txt", bytes));
+  EXPECT_EQ(bytes, "one two");
+  ASSERT_TRUE(f.erase("Durdump.Txt"));
+  EXPECT_FALSE(f.exists("DURDUMP.TXT"));
+  std::string error;
+  EXPECT_FALSE(f.erase("DURDUMP.TXT", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DosFilesTest, ReplacementKeepsPermissionsOfTheFileItReplaces) {
+  Put(project() / "KEEP.DAT", "old");
+  fs::permissions(project() / "KEEP.DAT", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(files().writeReplace("KEEP.DAT", "new"));
+  EXPECT_EQ(fs::status(project() / "KEEP.DAT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(DosFilesTest, FailedReplacementInReadOnlyDirectoryKeepsTheOldFile) {
+  Put(project() / "TRUCK.PAR", "old contents");
+  fs::permissions(project(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(project().c_str(), W_OK) == 0 || ::geteuid() == 0) {
+    GTEST_SKIP() << "the directory stays writable for this user (root)";
+  }
+  std::string error;
+  EXPECT_FALSE(files().writeReplace("TRUCK.PAR", "new contents", &error));
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_EQ(Get(project() / "TRUCK.PAR"), "old contents");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"TRUCK.PAR"});
+}
+
+// Holds for every user: the rename itself fails because the target is a directory.
+TEST_F(DosFilesTest, FailedRenameRemovesTheTemporaryFile) {
+  Put(project() / "BUSY.PAR" / "inside", "x");
+  std::string error;
+  EXPECT_FALSE(files().writeReplace("BUSY.PAR", "new", &error));
+  EXPECT_NE(error.find("BUSY.PAR"), std::string::npos) << error;
+  EXPECT_EQ(Listing(), std::vector<std::string>{"BUSY.PAR"});
+  EXPECT_EQ(Get(project() / "BUSY.PAR" / "inside"), "x");
+}
+
+TEST_F(DosFilesTest, WritingIntoAMissingPathReportsTheReason) {
+  Put(project() / "PLAIN", "a file, not a directory");
+  std::string error;
+  EXPECT_FALSE(files().writeReplace("PLAIN\\X.PAR", "new", &error));
+  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+  EXPECT_FALSE(files().append("PLAIN\\X.PAR", "new", &error));
+  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+  EXPECT_FALSE(files().writeReplace("SUB\\", "x", &error));
+}
+
+TEST_F(DosFilesTest, SearchMatchesDosWildcardsOnRegularFiles) {
+  for (const char* name : {"truck.par", "TRUCK1.PAR", "Truck22.par", "bus.PAR", "README", "a.b.cfp",
+                           "DEFAULT.CFV", "default.cfv"}) {
+    Put(project() / name, "");
+  }
+  fs::create_directories(project() / "dir.par");
+  Put(project() / "Sub" / "x.TRC", "");
+  DosFiles f = files();
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* pattern;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"*.PAR", {"BUS.PAR", "TRUCK.PAR", "TRUCK1.PAR", "TRUCK22.PAR"}},
+      {"truck?.par", {"TRUCK1.PAR"}},
+      {"TRUCK*.PAR", {"TRUCK.PAR", "TRUCK1.PAR", "TRUCK22.PAR"}},
+      {"*.*",
+       {"A.B.CFP", "BUS.PAR", "DEFAULT.CFV", "README", "TRUCK.PAR", "TRUCK1.PAR", "TRUCK22.PAR"}},
+      {"README.*", {"README"}},
+      {"*.CFP", {"A.B.CFP"}},
+      {"DEFAULT.CFV", {"DEFAULT.CFV"}},
+      {"?????.PAR", {"TRUCK.PAR"}},
+      {"sub\\*.trc", {"X.TRC"}},
+      {"NOSUCH\\*.*", {}},
+      {"*.XYZ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(f.search(c.pattern), c.expected);
+  }
+}
+
+TEST(SplitTextLinesTest, SplitsAtEveryDosAndHostLineEnd) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\nB\n", {"A", "B"}},
+      {"A\rB\r", {"A", "B"}},
+      {"A\r\nB", {"A", "B"}},
+      {"A\r\n\r\nB", {"A", "", "B"}},
+      {"\r\n", {""}},
+      {"A\n\rB", {"A", "", "B"}},
+      {"A\r\nB\r\n\x1A", {"A", "B"}},
+      {"A\r\nB\x1Agarbage\r\nC", {"A", "B"}},
+      {"\x1A\r\nA", {}},
+      {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(SplitTextLines(c.bytes), c.expected);
+  }
+}
+
+TEST(SplitTextLinesTest, JoinWritesDosLineEndsAndSplitsBack) {
+  const std::vector<std::string> lines = {"[PORT]", "", "BAUDRATE=19200"};
+  EXPECT_EQ(JoinTextLines(lines), "[PORT]\r\n\r\nBAUDRATE=19200\r\n");
+  EXPECT_EQ(SplitTextLines(JoinTextLines(lines)), lines);
+  EXPECT_EQ(JoinTextLines({}), "");
+}
+
+TEST(SplitTextLinesTest, BinaryGarbageKeepsEveryByteOutsideLineEnds) {
+  std::mt19937 random(7);
+  std::string bytes(100000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  std::string upToEnd = bytes.substr(0, bytes.find('\x1A'));
+  std::size_t kept = 0;
+  for (const std::string& line : SplitTextLines(bytes)) {
+    EXPECT_EQ(line.find_first_of("\r\n\x1A"), std::string::npos);
+    kept += line.size();
+  }
+  std::size_t expected = 0;
+  for (char c : upToEnd) expected += (c != '\r' && c != '\n');
+  EXPECT_EQ(kept, expected);
+}
+
+}  // namespace
+}  // namespace durnax
