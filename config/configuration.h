@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/real6.h"
@@ -94,6 +95,8 @@ struct Configuration {
   std::string docuFileName;
   std::string toolVersionText;
   std::string cswVersionText;
+  // The file that receives the appended converter documentation (settings file "DOCUFILE").
+  std::string statusDocuFileName = "DOCU7QX4.TXT";
 
   StatusIndicator statusIndicator;
   std::array<StatusIndicator, 8> statusIndicatorStack{};
