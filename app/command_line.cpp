@@ -1,0 +1,34 @@
+#include "app/command_line.h"
+
+#include "app/durnax.h"
+
+namespace durnax {
+
+void ParseCommandLine(Durnax& d) {
+  const auto& args = d.arguments;
+  if (args.empty()) {
+    // The project is chosen from the configuration files present; until one is chosen the
+    // default project is used.
+    d.config.projectName = "DEFAULT";
+  } else {
+    std::string first = args[0].substr(0, 40);
+    if (first == "debug") first = "DEFAULT";
+    if (first.size() > 8) first.resize(8);
+    d.config.projectName = first;
+  }
+  d.app.debugMode = false;
+  for (const auto& a : args)
+    if (a == "debug") d.app.debugMode = true;
+}
+
+std::string DocuFileNameFor(const std::string& configName) {
+  std::size_t dot = configName.find('.');
+  int p = dot == std::string::npos ? 0 : static_cast<int>(dot) + 1;  // 1-based position
+  if (p < 3) return "PARA.DOC";
+  std::string name = "Para" + configName.substr(static_cast<std::size_t>(p - 2)) + ".DOC";
+  if (name.size() > 24) name.resize(24);
+  name[5] = '_';
+  return name;
+}
+
+}  // namespace durnax

@@ -1,0 +1,53 @@
+#include "app/main_menu.h"
+
+#include "app/durnax.h"
+#include "ui/key_input.h"
+#include "ui/menu.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace durnax {
+
+std::string MainMenuItems(const Durnax& d) {
+  std::string items =
+      "Quit DURNAX,EDIT Display,EDIT Parameter,DISPLAY Memory (RAM+EEPROM),DISPLAY "
+      "Instruments,DISPLAY Error Buffers,Timing Diagram,Read Converter Configuration,File "
+      "Operations,Utility,Trace Functions";
+  if (d.config.transmissionState == 0 && d.config.linkSilent) items += ",Enable Transmission";
+  return items;
+}
+
+void ShowMainMenu(Durnax& d) {
+  DrawBackground(d);
+  RunMenu(d, 22, 6, "Main Menu", MainMenuItems(d), d.app.mainMenuChoice);
+}
+
+bool RunMainMenuChoice(Durnax& d) {
+  d.screen.textColor(colour::kBlack);
+  switch (d.app.mainMenuChoice) {
+    case 0: return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
+    case 10: TraceMenu(d); break;
+    case 11: EnableTransmission(d); break;
+    default:
+      // The remaining screens join the menu as they are built; until then the entry
+      // returns to the menu at once.
+      break;
+  }
+  return false;
+}
+
+void TraceMenu(Durnax& d) {
+  for (;;) {
+    RunMenu(d, 25, 13, "Enhanced Trace Modes",
+            "Main Menu,PC Trace (slow trace),Converter Trace (fast)", d.app.traceMenuChoice);
+    std::uint8_t choice = d.app.traceMenuChoice;
+    DiscardWaitingKeys(d);
+    CloseWindow(d);
+    if (choice == 0) return;
+  }
+}
+
+void EnableTransmission(Durnax& d) { d.config.transmissionState = 1; }
+
+}  // namespace durnax

@@ -1,0 +1,159 @@
+#include "app/program.h"
+
+#include <ctime>
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/durnax.h"
+#include "app/main_menu.h"
+#include "ui/key_input.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+constexpr std::uint16_t kLowExtendedMemoryKb = 900;
+constexpr std::uint32_t kTraceStoreReserveKb = 256;
+constexpr std::uint32_t kTraceStorePageBytes = 16384;
+
+// Writes a line that the user must still be able to read after the program has ended.
+void FinalLine(Durnax& d, const std::string& line) {
+  d.screen.writeLine(line);
+  d.app.finalMessages.push_back(line);
+}
+
+void InitTextUserInterface(Durnax& d) {
+  DetectVideoBuffer(d);
+  CursorOff(d);
+  d.ui.screenSaveOffset = 0;
+  d.ui.graphicsSaveDepth = 0;
+  d.ui.screenSaveBlock = XmsAllocate(d, 64);
+  d.ui.lastResyncTick = d.machine.biosTicks();
+  d.ui.watchdogRxCount = 0;
+  d.traceStore.ringFirstHalfFull = false;
+  d.traceStore.ringSecondHalfFull = false;
+}
+
+void MainProgram(Durnax& d) {
+  d.app.mainMenuChoice = 0;
+  d.screen.noSound();
+  d.app.startingUp = true;
+  d.ui.editorEscaped = false;
+
+  d.screen.textBackground(colour::kBlue);
+  CursorOff(d);
+  d.screen.clrScr();
+  d.config.resyncPending = true;
+  d.config.linkSilent = true;
+  d.screen.randomize(static_cast<std::uint32_t>(std::time(nullptr)));
+
+  ParseCommandLine(d);
+  d.app.exitHandlerInstalled = true;
+  ReserveTraceStore(d);
+  d.app.parameterFileName = d.config.projectName + ".PAR";
+  d.config.docuFileName = DocuFileNameFor(d.config.configName);
+  d.app.startingUp = false;
+
+  bool quit = false;
+  while (!quit) {
+    ShowMainMenu(d);
+    quit = RunMainMenuChoice(d);
+    CloseWindow(d);
+  }
+
+  DiscardWaitingKeys(d);
+  d.screen.textBackground(colour::kBlack);
+  d.screen.textColor(colour::kWhite);
+  d.screen.clrScr();
+  CursorNormal(d);
+  d.machine.halt(0);
+}
+
+}  // namespace
+
+void ExtendedMemoryStartCheck(Durnax& d) {
+  d.screen.clrScr();
+  if (!XmsDetect(d)) {
+    FinalLine(d, "No XMS available");
+    FinalLine(d, "\xE6" "C should be at least 80386 with 2 MB RAM");
+    FinalLine(d, "EMM386 should be installed");
+    d.machine.halt(0);
+  }
+  std::uint16_t largest = 0, total = 0;
+  XmsQueryFree(d, largest, total);
+  if (largest < kLowExtendedMemoryKb) {
+    d.screen.writeLine("available extended Memory only " + std::to_string(largest) + "kB");
+    d.screen.delay(1000);
+  }
+  d.traceStore.sizeKb = 1024;
+  InitTextUserInterface(d);
+}
+
+void StartUpUnits(Durnax& d) {
+  XmsReset(d);
+  d.screen.clrScr();
+  try {
+    InitConfiguration(d.config);
+  } catch (const std::bad_alloc&) {
+    FinalLine(d, "not enough DOS memory");
+    d.screen.readKey();
+    d.machine.halt(0);
+  }
+  d.link = LinkState{};
+  ExtendedMemoryStartCheck(d);
+}
+
+void ReserveTraceStore(Durnax& d) {
+  std::uint16_t largest = 0, total = 0;
+  XmsQueryFree(d, largest, total);
+  if (largest > 320) {
+    std::uint32_t available = largest - kTraceStoreReserveKb;
+    if (available < d.traceStore.sizeKb) d.traceStore.sizeKb = available;
+    d.traceStore.handle = XmsAllocate(d, static_cast<std::uint16_t>(d.traceStore.sizeKb));
+    d.traceStore.sizeBytes =
+        d.traceStore.sizeKb * 1024 / kTraceStorePageBytes * kTraceStorePageBytes;
+  }
+  d.traceStore.ringFirstHalfFull = false;
+  d.traceStore.ringSecondHalfFull = false;
+  if (d.traceStore.handle != 0) {
+    static const std::uint8_t kZeroPage[kTraceStorePageBytes] = {};
+    for (std::uint32_t at = 0; at < d.traceStore.sizeBytes; at += kTraceStorePageBytes)
+      XmsStore(d, kZeroPage, d.traceStore.handle, at, kTraceStorePageBytes);
+  }
+}
+
+void ExitHandler(Durnax& d) {
+  if (d.app.exitHandlerRan) return;
+  d.app.exitHandlerRan = true;
+  d.app.exitHandlerInstalled = false;
+  d.screen.fullWindow();
+  d.screen.clrScr();
+  XmsFreeAll(d);
+  CursorNormal(d);
+}
+
+int RunProgram(Durnax& d) {
+  int code = 0;
+  try {
+    StartUpUnits(d);
+    MainProgram(d);
+  } catch (const ProgramHalt& h) {
+    code = h.code;
+  } catch (const RunTimeError& e) {
+    code = e.code;
+    d.app.finalMessages.push_back("Runtime error " + std::to_string(e.code) + ": " + e.message);
+  }
+  if (d.app.exitHandlerInstalled) {
+    try {
+      ExitHandler(d);
+    } catch (const ProgramHalt&) {
+      // A key script that ends while the exit handler runs changes nothing.
+    }
+  }
+  return code;
+}
+
+}  // namespace durnax

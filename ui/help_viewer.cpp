@@ -1,0 +1,131 @@
+#include "ui/help_viewer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/durnax.h"
+#include "ui/key_codes.h"
+#include "ui/key_input.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+constexpr int kLastLine = Configuration::kLineBufferLines - 1;
+constexpr std::size_t kHelpShownWidth = 70;
+constexpr std::size_t kStoredWidth = 99;
+
+bool CanShow(const Durnax& d, int first, int h) {
+  if (first + h > kLastLine) return false;
+  for (int k = first; k <= first + h; ++k)
+    if (!d.config.line(k).empty()) return true;
+  return false;
+}
+
+}  // namespace
+
+void ShowTextBox(Durnax& d, int x, int h, std::uint8_t attribute, std::string_view title,
+                 std::string_view header) {
+  std::size_t w = std::max(title.size() + 4, header.size());
+  for (int k = 0; k <= kLastLine; ++k) w = std::max(w, d.config.line(k).size());
+  w += 2;
+  int width = static_cast<int>(w);
+  if (x + width + 4 > 77) x = 73 - width;
+  if (x < 2) x = 2;
+  attribute &= 0x7F;
+  std::uint8_t fg = attribute % 16;
+  std::uint8_t bg = attribute / 16;
+  int top = std::max(3, (25 - h) / 2);
+
+  OpenWindow(d, x - 1, top, x + width + 2, top + h + 3, fg, bg, true, title, kScrollKeyBar,
+             kDoubleFrame);
+  std::string blank(w, ' ');
+  int firstRow = top + 1;
+  if (!header.empty()) {
+    d.screen.textColor(colour::kWhite);
+    d.screen.textBackground(colour::kBlack);
+    WriteAt(d, x, top + 1, blank);
+    WriteAt(d, x, top + 1, header);
+    d.screen.textColor(fg);
+    d.screen.textBackground(bg);
+    firstRow = top + 2;
+  }
+
+  int first = 0;
+  for (;;) {
+    for (int k = first; k <= first + h; ++k) {
+      int row = firstRow + k - first;
+      WriteAt(d, x, row, blank);
+      WriteAt(d, x + 1, row, k <= kLastLine ? d.config.line(k) : std::string());
+    }
+    std::uint8_t k = ReadKeyCode(d);
+    if (k == key::kEsc) break;
+    if (k == key::kUp) {
+      first = std::max(0, first - 1);
+    } else if (k == key::kPgUp) {
+      first = std::max(0, first - h + 1);
+    } else if (k == key::kDown) {
+      if (CanShow(d, first + 1, h)) ++first;
+    } else if (k == key::kPgDn) {
+      first = first + h - 1;
+      while (first > 0 && !CanShow(d, first, h)) --first;
+    }
+  }
+  CloseWindow(d);
+}
+
+void LoadHelpTopic(Durnax& d, std::string_view fileName, std::string_view topic, int last) {
+  std::string bytes;
+  if (!d.machine.files.readDataFile(fileName, bytes)) {
+    ShowWarning(d, "missing file: " + std::string(fileName), true);
+    return;
+  }
+  std::vector<std::string> lines = SplitTextLines(bytes);
+  std::string wanted = UpperText(topic);
+  std::size_t next = 0;
+  while (next < lines.size()) {
+    const std::string& l = lines[next++];
+    if (!l.empty() && l[0] == '#' && UpperText(l).find(wanted) != std::string::npos) break;
+  }
+  bool ended = false;
+  for (int i = 0; i <= last; ++i) {
+    std::string line;
+    if (!ended && next < lines.size()) {
+      line = lines[next++];
+      if (!line.empty() && line[0] == '#') ended = true;
+    }
+    if (ended) line.clear();
+    if (line.size() > kStoredWidth) line.resize(kStoredWidth);
+    d.config.setLine(i, line);
+  }
+}
+
+void ShowHelp(Durnax& d, std::string_view topic) {
+  std::uint16_t handle = ParkLineBuffer(d);
+  if (handle == 0) return;
+  d.config.clearLines();
+  LoadHelpTopic(d, "DURNAX.HLP", topic, kLastLine);
+  std::size_t w = 0;
+  for (int k = 0; k <= kLastLine; ++k) {
+    std::string l = d.config.line(k);
+    if (l.size() > kHelpShownWidth) {
+      l.resize(kHelpShownWidth);
+      d.config.setLine(k, l);
+    }
+    w = std::max(w, l.size());
+  }
+  int x = 41 - static_cast<int>(w) / 2;
+  if (TextScreenShown(d)) {
+    std::uint8_t behind = d.machine.video.attribute(3, 10);
+    std::uint8_t attr = (behind & 0x70) == 0x10 ? 0x70 : 0x1F;
+    ShowTextBox(d, x, 10, attr, "Infobox", "");
+  } else {
+    ShowTextBox(d, x, 10, 0x1F, "Infobox", "");
+  }
+  RestoreLineBuffer(d, handle);
+}
+
+}  // namespace durnax

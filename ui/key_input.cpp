@@ -1,0 +1,43 @@
+#include "ui/key_input.h"
+
+#include "app/durnax.h"
+#include "ui/key_codes.h"
+
+namespace durnax {
+
+std::uint8_t ReadKeyCode(Durnax& d) {
+  std::uint8_t ch = d.screen.readKey();
+  if (ch != 0) return KeyCodeOf(ch, 0);
+  return KeyCodeOf(0, d.screen.readKey());
+}
+
+bool EscPressed(Durnax& d) {
+  if (!d.screen.keyPressed()) return false;
+  return d.screen.readKey() == key::kEsc;
+}
+
+void ReadFieldKey(Durnax& d, std::uint8_t& keyCode, int& field, int count) {
+  for (;;) {
+    std::uint8_t k = ReadKeyCode(d);
+    if ((k >= 32 && k <= 122) || k == key::kEnter || k == key::kEsc) {
+      keyCode = k;
+      return;
+    }
+    if (k == key::kShiftTab || k == key::kUp) {
+      field = field > 1 ? field - 1 : count;
+      keyCode = key::kUp;
+      return;
+    }
+    if (k == key::kTab || k == key::kDown) {
+      field = field < count ? field + 1 : 1;
+      keyCode = key::kDown;
+      return;
+    }
+  }
+}
+
+void DiscardWaitingKeys(Durnax& d) {
+  while (d.screen.keyPressed()) d.screen.readKey();
+}
+
+}  // namespace durnax

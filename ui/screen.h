@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace durnax {
+
+struct Durnax;
+
+// Colours by number.
+namespace colour {
+constexpr std::uint8_t kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5,
+                       kBrown = 6, kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9,
+                       kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kLightMagenta = 13,
+                       kYellow = 14, kWhite = 15, kBlink = 128;
+}  // namespace colour
+
+// Frame texts: corners top-left, top-right, bottom-left, bottom-right, horizontal, vertical.
+inline constexpr std::string_view kSingleFrame = "\xDA\xBF\xC0\xD9\xC4\xB3";
+inline constexpr std::string_view kDoubleFrame = "\xC9\xBB\xC8\xBC\xCD\xBA";
+
+inline constexpr std::string_view kProgramTitle = "DURNAX V2.05";
+// Key bar of menus and text boxes: the arrows are characters 0x18 and 0x19.
+inline constexpr std::string_view kScrollKeyBar = " <\x18> <\x19> <ESC> ";
+inline constexpr std::string_view kCustomerLine = "F10 Help";
+
+void DetectVideoBuffer(Durnax& d);
+bool TextScreenShown(const Durnax& d);
+void CursorOff(Durnax& d);
+void CursorNormal(Durnax& d);
+
+void WriteAt(Durnax& d, int column, int row, std::string_view text);
+void WriteBlanks(Durnax& d, int count);
+void FillRow(Durnax& d, int row, std::uint8_t colour);
+void SetRowAttributes(Durnax& d, int row, int column, int count, std::uint8_t attribute);
+// Writes characters straight into video memory, leaving the attributes.
+void PokeText(Durnax& d, int column, int row, std::string_view text);
+void DrawBackground(Durnax& d);
+void DrawHeaderLine(Durnax& d);
+
+}  // namespace durnax
