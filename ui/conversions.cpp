@@ -1,0 +1,238 @@
+#include "ui/conversions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "ui/number_format.h"
+
+namespace durnax {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::uint8_t kNoDigit = 17;
+
+const FormatDef& FormatAt(const Configuration& c, int index) {
+  return c
+      .formatDefs[(index >= 0 && index < Configuration::kFormats) ? index
+                                                                  : Configuration::kFormats - 1];
+}
+
+int VariableIndex(int v) {
+  return (v >= 0 && v < Configuration::kVariables) ? v : 0;
+}
+int ParameterIndex(int p) {
+  return (p >= 0 && p < Configuration::kParameters) ? p : 0;
+}
+
+double RawToPhysical(const FormatDef& f, std::uint16_t raw) {
+  double value = 0;
+  if (f.valueType == 0) {
+    value = static_cast<std::int16_t>(raw);
+  } else if (f.valueType == 1) {
+    value = raw;
+  } else {
+    return -1.0;
+  }
+  return (value - f.offset.toDouble()) * f.factor.toDouble();
+}
+
+// Rounds halves away from zero into the 32-bit range. A result beyond it (or no number at
+// all, from a format with factor 0) saturates, which the range check then rejects.
+std::int32_t RoundToLong(double r) {
+  if (std::isnan(r)) return INT32_MAX;
+  r = std::round(r);
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return static_cast<std::int32_t>(r);
+}
+
+}  // namespace
+
+double VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable) {
+  return RawToPhysical(FormatAt(c, c.variableDefs[VariableIndex(variable)].formatIndex), raw);
+}
+
+double ParameterToPhysical(const Configuration& c, int parameter) {
+  const ParameterDef& p = c.parameterDefs[ParameterIndex(parameter)];
+  return RawToPhysical(FormatAt(c, p.formatIndex), p.value);
+}
+
+void PhysicalToRaw(const Configuration& c, double physical, int number, ValueTable table,
+                   std::uint16_t& raw, std::uint16_t& error) {
+  const int formatIndex = table == ValueTable::Variable
+                              ? c.variableDefs[VariableIndex(number)].formatIndex
+                              : c.parameterDefs[ParameterIndex(number)].formatIndex;
+  const FormatDef& f = FormatAt(c, formatIndex);
+  if (f.valueType != 0 && f.valueType != 1) return;
+  const std::int32_t r = RoundToLong(physical / f.factor.toDouble() + f.offset.toDouble());
+  const bool fits = f.valueType == 0 ? (r >= -32768 && r <= 32767) : (r >= 0 && r <= 65535);
+  if (!fits) error = 1;
+  raw = static_cast<std::uint16_t>(static_cast<std::uint32_t>(r) & 0xFFFF);
+}
+
+std::string ParameterRawText(const Configuration& c, int parameter) {
+  const ParameterDef& p = c.parameterDefs[ParameterIndex(parameter)];
+  const FormatDef& f = FormatAt(c, p.formatIndex);
+  std::int64_t value = -1;
+  if (f.valueType == 0) value = static_cast<std::int16_t>(p.value);
+  if (f.valueType == 1) value = p.value;
+  return IntText(value, 6);
+}
+
+std::string FormatReal(double value, int width) {
+  const double whole = std::trunc(value);
+  if (value - whole == 0.0) return RealText(whole, width, 0);
+  const double a = std::fabs(value);
+  int before = 1;
+  if (a >= 10) before = a > 10000 ? 5 : a > 1000 ? 4 : a > 100 ? 3 : 2;
+  if (value < 0) ++before;
+  // No room for a decimal: the value rounded to an integer.
+  const int decimals = width - before - 1;
+  std::string s = RealText(value, 0, std::max(decimals, 0));
+  if (s.size() > static_cast<std::size_t>(width)) {
+    // Cut surplus decimals only: the integer part of a large value is never cut, which
+    // would show another number.
+    const std::size_t point = s.find('.');
+    const std::size_t keep =
+        std::max(static_cast<std::size_t>(width), point == std::string::npos ? s.size() : point);
+    s.resize(keep);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s.size() < static_cast<std::size_t>(width)) {
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  }
+  return s;
+}
+
+std::string FormatRealCompact(double value, int width) {
+  std::string s = FormatReal(value, width);
+  const std::size_t point = s.find('.');
+  if (point != std::string::npos && point >= 1) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+  }
+  return TrimLeft(s);
+}
+
+std::string ByteToHex(std::uint8_t value) {
+  return {kHexDigits[value >> 4], kHexDigits[value & 0x0F]};
+}
+
+std::string ByteToBinary(std::uint8_t value) {
+  std::string s(8, '0');
+  for (int bit = 0; bit < 8; ++bit) {
+    if (value & (0x80 >> bit)) s[bit] = '1';
+  }
+  return s;
+}
+
+std::string LongToHex(std::uint32_t value, int digits) {
+  std::string s(8, '0');
+  for (int i = 7; i >= 0 && value != 0; --i, value >>= 4) s[i] = kHexDigits[value & 0x0F];
+  digits = std::clamp(digits, 1, 8);
+  return s.substr(static_cast<std::size_t>(8 - digits));
+}
+
+std::uint8_t HexDigitValue(char ch) {
+  if (ch >= '0' && ch <= '9') return static_cast<std::uint8_t>(ch - '0');
+  if (ch >= 'A' && ch <= 'F') return static_cast<std::uint8_t>(ch - 'A' + 10);
+  if (ch >= 'a' && ch <= 'f') return static_cast<std::uint8_t>(ch - 'a' + 10);
+  return kNoDigit;
+}
+
+ParsedLong ParseHexLong(std::string_view text) {
+  ParsedLong out;
+  out.error = text.empty() ? 1 : 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t d = HexDigitValue(text[i]);
+    if (d > 15) {
+      out.error = static_cast<std::uint16_t>(i + 1);
+    } else {
+      out.value = out.value * 16 + d;
+    }
+  }
+  return out;
+}
+
+ParsedWord ParseHexWord(std::string_view text) {
+  ParsedWord out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t d = HexDigitValue(text[i]);
+    if (d > 15) {
+      out.error = static_cast<std::uint16_t>(i + 1);
+      break;
+    }
+    out.value = static_cast<std::uint16_t>(out.value * 16 + d);
+  }
+  return out;
+}
+
+ParsedWord ParseBinaryWord(std::string_view text) {
+  ParsedWord out;
+  out.error = (text.empty() || text.size() > 16) ? 1 : 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '0' || text[i] == '1') {
+      out.value = static_cast<std::uint16_t>((out.value << 1) | (text[i] - '0'));
+    } else {
+      out.error = static_cast<std::uint16_t>(i + 1);
+    }
+  }
+  return out;
+}
+
+std::string DateTimeText(const LocalDateTime& t) {
+  auto two = [](int v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+  };
+  std::string year = std::to_string(t.year);
+  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+  return two(t.day) + "." + two(t.month) + "." + year + "  " + two(t.hour) + ":" + two(t.minute);
+}
+
+std::string DateTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DateTimeText(LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                    local.tm_hour, local.tm_min});
+}
+
+std::string TrimLeft(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string Trim(std::string_view text) {
+  std::string s = TrimLeft(text);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+std::string NextToken(std::string& line) {
+  for (char& ch : line) {
+    if (ch == '\t' || ch == ',' || ch == ':' || ch == ';' || ch == '=') ch = ' ';
+  }
+  line = TrimLeft(line);
+  const std::size_t blank = line.find(' ');
+  std::string word;
+  if (blank == std::string::npos) {
+    word = std::move(line);
+    line.clear();
+  } else {
+    word = line.substr(0, blank);
+    line.erase(0, blank + 1);
+  }
+  return word;
+}
+
+ParameterLookup FindParameterByName(const Configuration& c, std::string_view name) {
+  const std::string wanted = UpperText(name);
+  for (int n = 0; n < Configuration::kParameters; ++n) {
+    if (UpperText(c.parameterDefs[n].name) == wanted) return ParameterLookup{true, n};
+  }
+  return ParameterLookup{};
+}
+
+}  // namespace durnax

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/configuration.h"
+
+namespace durnax {
+
+// Raw converter values and physical values: physical = (raw - offset) x factor with the
+// format of the variable or parameter. A number outside its table means the spare entry
+// (variable or parameter 0, format 80).
+double VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable);
+double ParameterToPhysical(const Configuration& c, int parameter);
+
+enum class ValueTable { Variable, Parameter };
+// raw := physical / factor + offset, rounded halves away from zero. Sets error to 1 when the
+// result does not fit the format's 16-bit type; raw still receives its low 16 bits. Never
+// clears error (the caller does). A format that is not a number leaves both untouched.
+void PhysicalToRaw(const Configuration& c, double physical, int number, ValueTable table,
+                   std::uint16_t& raw, std::uint16_t& error);
+// The stored value as a decimal number in 6 characters (-1 for a format that is no number).
+std::string ParameterRawText(const Configuration& c, int parameter);
+
+// Exactly `width` characters with as many decimals as fit ("2.500000" for (2.5, 8)).
+std::string FormatReal(double value, int width);
+// FormatReal without trailing zeros behind the point and without leading blanks.
+std::string FormatRealCompact(double value, int width);
+
+std::string ByteToHex(std::uint8_t value);
+std::string ByteToBinary(std::uint8_t value);
+// The last `digits` (1..8) of the eight hexadecimal digits of value.
+std::string LongToHex(std::uint32_t value, int digits);
+// 0..15 for a hexadecimal digit, 17 for any other character.
+std::uint8_t HexDigitValue(char ch);
+
+// Parsed input: `error` is 0 when the text was good, else the position (from 1) of a bad
+// character, or 1 for a bad length.
+struct ParsedLong {
+  std::uint32_t value = 0;
+  std::uint16_t error = 0;
+};
+struct ParsedWord {
+  std::uint16_t value = 0;
+  std::uint16_t error = 0;
+};
+// Every hexadecimal digit enters the value; error is the last bad position, 1 when empty.
+ParsedLong ParseHexLong(std::string_view text);
+// Stops at the first bad character; an empty text is 0 without error.
+ParsedWord ParseHexWord(std::string_view text);
+// 1 to 16 binary digits; every digit enters the value, error is the last bad position.
+ParsedWord ParseBinaryWord(std::string_view text);
+
+// Local date and time as the host reports it.
+struct LocalDateTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0;
+};
+// "07.03.1998  09:05": 17 characters.
+std::string DateTimeText(const LocalDateTime& t);
+// The same for the host's current local time.
+std::string DateTimeText();
+
+// Blanks (code 32 only) removed at the start, and for Trim also at the end.
+std::string TrimLeft(std::string_view text);
+std::string Trim(std::string_view text);
+// The first word of `line`. Tab, ",", ":", ";" and "=" in the line become blanks and
+// leading blanks are dropped; the line keeps what follows the first blank after the word
+// (or becomes empty).
+std::string NextToken(std::string& line);
+
+struct ParameterLookup {
+  bool found = false;
+  int number = Configuration::kParameters - 1;
+};
+// The first parameter (0..600) whose name equals `name` ignoring case.
+ParameterLookup FindParameterByName(const Configuration& c, std::string_view name);
+
+}  // namespace durnax
