@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/frontend.h"
+
+namespace durnax {
+
+// True when a graphical display is there (DISPLAY or WAYLAND_DISPLAY set and SDL's video
+// starts on it).
+bool DisplayAvailable();
+
+// The program in a window: the text screen drawn with the 8x16 font, graphics from the
+// planes, integer scaling (Alt+Enter toggles full screen), PC key pairs from the keyboard,
+// the speaker as a square wave. F12 saves a screenshot PNG in the current directory.
+// Closing the window halts the machine with code 0.
+//
+// With DURNAX_WINDOW_SHOT=FILE in the environment, every redraw of the window is also
+// saved to FILE (read back from the window), so tests can compare what it shows.
+//
+// Nothing, with a reason in *error, when SDL cannot open a window.
+std::unique_ptr<Frontend> MakeSdlFrontend(std::string* error);
+
+}  // namespace durnax
