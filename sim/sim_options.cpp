@@ -1,0 +1,105 @@
+#include "sim/sim_options.h"
+
+#include <cstdlib>
+
+namespace durnax::sim {
+namespace {
+
+bool ParseDouble(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return *end == '\0';
+}
+
+bool ParseRate(const std::string& s, double& v) { return ParseDouble(s, v) && v >= 0 && v <= 1; }
+
+bool ParseFlag(const std::string& s, bool& v) {
+  if (s.empty() || s == "1" || s == "on" || s == "yes" || s == "true") return v = true, true;
+  if (s == "0" || s == "off" || s == "no" || s == "false") return v = false, true;
+  return false;
+}
+
+}  // namespace
+
+bool IsSimFlag(const std::string& key) { return key == "silent-start" || key == "ignition-off"; }
+
+bool SetSimOption(SimOptions& o, const std::string& key, const std::string& value,
+                  std::string& error) {
+  SimOptions n = o;
+  bool ok = true;
+  double d = 0;
+  if (key == "data-dir") {
+    n.dataDir = value;
+    ok = !value.empty();
+  } else if (key == "baud") {
+    ok = ParseDouble(value, d) && d >= 50 && d <= 115200;
+    n.baud = static_cast<std::uint32_t>(d);
+  } else if (key == "silent-start") {
+    ok = ParseFlag(value, n.silentStart);
+  } else if (key == "ignition-off") {
+    ok = ParseFlag(value, n.ignitionOff);
+  } else if (key == "seed") {
+    ok = ParseDouble(value, d) && d >= 0;
+    n.seed = static_cast<std::uint32_t>(d);
+  } else if (key == "noise") {
+    ok = ParseRate(value, n.noiseRate);
+  } else if (key == "checksum-errors") {
+    ok = ParseRate(value, n.checksumErrorRate);
+  } else if (key == "framing-errors") {
+    ok = ParseRate(value, n.framingErrorRate);
+  } else if (key == "drop-replies") {
+    ok = ParseRate(value, n.dropReplyRate);
+  } else if (key == "silence-at") {
+    ok = ParseDouble(value, n.silenceAt) && n.silenceAt >= 0;
+  } else if (key == "silence-for") {
+    ok = ParseDouble(value, n.silenceFor) && n.silenceFor >= 0;
+  } else if (key == "version-after-silence") {
+    n.versionAfterSilence = value;
+  } else {
+    error = "unknown simulator option \"" + key + "\"";
+    return false;
+  }
+  if (!ok) {
+    error = "bad value \"" + value + "\" for simulator option \"" + key + "\"";
+    return false;
+  }
+  o = n;
+  return true;
+}
+
+bool ParseSimOptionList(SimOptions& o, const std::string& list, std::string& error) {
+  SimOptions n = o;
+  std::size_t pos = 0;
+  while (pos <= list.size() && !list.empty()) {
+    std::size_t comma = list.find(',', pos);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string item = list.substr(pos, comma - pos);
+    if (!item.empty()) {
+      const std::size_t eq = item.find('=');
+      const std::string key = item.substr(0, eq);
+      const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+      if (!SetSimOption(n, key, value, error)) return false;
+    }
+    pos = comma + 1;
+  }
+  o = n;
+  return true;
+}
+
+std::string SimOptionHelp() {
+  return "  baud=N                 the converter's line rate (default 9600)\n"
+         "  silent-start           stream nothing until woken with 0x1B 0xA5\n"
+         "  ignition-off           ignition off: EEPROM status \"P\", EEPROM reads \"Z\"\n"
+         "  data-dir=DIR           description files (default: the shipped ones)\n"
+         "  seed=N                 seed of the fault injector\n"
+         "  noise=RATE             stray characters, probability per frame\n"
+         "  checksum-errors=RATE   wrong checksums, probability per long reply\n"
+         "  framing-errors=RATE    framing errors, probability per character\n"
+         "  drop-replies=RATE      replies that never come, probability per command\n"
+         "  silence-at=SEC         go silent SEC seconds after start ...\n"
+         "  silence-for=SEC        ... for SEC seconds\n"
+         "  version-after-silence=TEXT  report this software version after the silence\n";
+}
+
+}  // namespace durnax::sim
