@@ -1,0 +1,79 @@
+#include "ui/file_checks.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "app/durnax.h"
+#include "config/configuration.h"
+#include "ui/message_box.h"
+
+namespace durnax {
+
+namespace {
+
+constexpr int kMaxPartChars = 8;
+constexpr int kMaxExtensionChars = 3;
+
+bool CountsAsNameCharacter(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == '$' || ch == '-' ||
+         ch == '_' || ch == '~';
+}
+
+// The rules of the name alone, on the upper-cased name.
+bool NameFollowsTheRules(const std::string& name, const std::string& ext) {
+  const std::size_t dot = name.find('.');
+  const std::size_t p = dot == std::string::npos ? 0 : dot + 1;  // 1-based, 0 = none
+  if (name.size() > p + kMaxExtensionChars) return false;
+  if (ext != "*" && name.find("." + ext) == std::string::npos) return false;
+  int counter = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i];
+    if (ch == ':') {
+      // There is no drive but the current one: a colon is a drive letter's or nothing.
+      if (i != 1) return false;
+      counter = 0;
+    } else if (ch == '\\' || ch == '.') {
+      counter = 0;
+    } else if (CountsAsNameCharacter(ch)) {
+      if (++counter > kMaxPartChars) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Creates the file exclusively and erases it again: proves that the directory exists and
+// takes new files.
+bool CanCreate(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wbx");
+  if (!f) return false;
+  std::fclose(f);
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return true;
+}
+
+}  // namespace
+
+bool FileExists(Durnax& d, std::string_view name, bool warn) {
+  bool opened = false;
+  if (const auto path = d.machine.files.locate(name)) {
+    std::ifstream probe(*path, std::ios::binary);
+    opened = probe.is_open();
+  }
+  if (!opened && warn) ShowWarning(d, "file not exists", true);
+  return opened && !name.empty();
+}
+
+bool ValidFileName(Durnax& d, std::string_view name, std::string_view ext) {
+  const std::string upperName = UpperText(name);
+  if (upperName.empty() || !NameFollowsTheRules(upperName, UpperText(ext))) return false;
+  if (FileExists(d, upperName, false)) return true;
+  return CanCreate(d.machine.files.pathForWrite(upperName));
+}
+
+}  // namespace durnax

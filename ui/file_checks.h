@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+namespace durnax {
+
+struct Durnax;
+
+// Whether a file of that name (a DOS name in the project directory) exists and can be
+// opened for reading. When it cannot and `warn` is set, the warning "file not exists" waits
+// for a key.
+bool FileExists(Durnax& d, std::string_view name, bool warn);
+
+// Whether `name` is acceptable for a new file with the extension `ext` ("*": any): at most
+// eight characters per path part and base name, at most three after the first dot, only
+// letters, digits and "$-_~", "\" between directories, a drive letter only in front. A name
+// that passes and names no existing file is proven by creating and erasing the file; an
+// existing file is not touched.
+bool ValidFileName(Durnax& d, std::string_view name, std::string_view ext);
+
+}  // namespace durnax
