@@ -1,0 +1,145 @@
+#include "config/settings_file.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/durnax.h"
+#include "platform/program_halt.h"
+#include "ui/conversions.h"
+#include "ui/file_checks.h"
+#include "ui/help_viewer.h"
+
+namespace durnax {
+
+namespace {
+
+constexpr std::string_view kSettingsFile = "DURNAX.INI";
+constexpr std::uint16_t kDefaultBaudRate = 9600;
+constexpr std::uint16_t kLowestBaudRate = 300;
+constexpr std::uint8_t kCustomerLevel = 2;
+constexpr std::size_t kLineChars = 255;     // a line is read into a text of the program
+constexpr std::size_t kDocuFileChars = 24;  // capacity of statusDocuFileName
+constexpr std::int32_t kMaxTraceStoreKb = 9999;
+constexpr int kDiskReadError = 100;
+constexpr char kCtrlZ = '\x1A';
+// Shown at start-up when the settings leave the user at the customer level.
+constexpr std::string_view kCustomerNotice = "Customer Mode";
+constexpr std::int64_t kNoticeMs = 1000;
+
+// A decimal integer with an optional sign that fits 32 bits.
+std::optional<std::int32_t> ParseInteger(std::string_view word) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  if (i == word.size()) return std::nullopt;
+  std::int64_t value = 0;
+  for (; i < word.size(); ++i) {
+    if (word[i] < '0' || word[i] > '9') return std::nullopt;
+    value = value * 10 + (word[i] - '0');
+    if (value > 2147483648LL) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == ',' || ch == ':' || ch == ';' || ch == '=';
+}
+
+// The device behind a port name is a host path, which is case-sensitive, and may be
+// "tcp:HOST:PORT", whose colons are no separators: it is taken from the original line as
+// the first word after the key.
+std::string DeviceValue(std::string_view rawLine, std::size_t keyLength) {
+  std::size_t i = 0;
+  while (i < rawLine.size() && IsBlank(rawLine[i])) ++i;
+  i += keyLength;
+  while (i < rawLine.size() && IsBlank(rawLine[i])) ++i;
+  std::size_t end = i;
+  while (end < rawLine.size() && rawLine[end] != ' ' && rawLine[end] != '\t') ++end;
+  std::string value(rawLine.substr(i, end - i));
+  if (UpperText(value).rfind("TCP:", 0) == 0) value.replace(0, 4, "tcp:");
+  return value;
+}
+
+void ApplyLine(Durnax& d, const std::string& rawLine) {
+  std::string line = UpperText(rawLine);
+  const std::string key = NextToken(line);
+  if (key == "COM") {
+    while (!line.empty()) {
+      if (NextToken(line) == "COM2") d.link.comPortName = "COM2";
+    }
+  } else if (key == "USER") {
+    while (!line.empty()) {
+      const std::string value = NextToken(line);
+      if (value == "SUPERUSER") d.config.userLevel = 0;
+      if (value == "AT_VCSW") d.config.userLevel = 1;
+    }
+  } else if (key == "BAUDRATE") {
+    while (!line.empty()) {
+      if (const auto rate = ParseInteger(NextToken(line))) {
+        d.link.baudRate = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*rate) & 0xFFFF);
+      }
+    }
+    if (d.link.baudRate < kLowestBaudRate) d.link.baudRate = kDefaultBaudRate;
+  } else if (key == "STARTTEXT") {
+    const std::string topic = NextToken(line);
+    if (FileExists(d, topic, false)) ShowHelp(d, topic);
+  } else if (key == "AUTOTRIGGER") {
+    if (NextToken(line) == "OFF") d.config.transmissionState = 0;
+  } else if (key == "TRACEBUFFERSIZE") {
+    const auto size = ParseInteger(NextToken(line));
+    if (size && *size >= 1 && *size <= kMaxTraceStoreKb) {
+      d.traceStore.sizeKb = static_cast<std::uint32_t>(*size);
+    }
+  } else if (key == "DOCUFILE") {
+    // A longer name would be cut to another file's name: it is refused like an invalid one.
+    const std::string name = NextToken(line);
+    if (name.size() <= kDocuFileChars && ValidFileName(d, name, "*")) {
+      d.config.statusDocuFileName = name;
+    }
+  } else if (key == "COM1DEVICE" || key == "COM2DEVICE") {
+    std::string device = DeviceValue(rawLine, key.size());
+    if (!device.empty()) (key == "COM1DEVICE" ? d.link.com1Device : d.link.com2Device) = device;
+  }
+}
+
+// The lines of the file as the program reads them: at most 255 characters each, the rest
+// of a longer line skipped. A Ctrl+Z counts as a blank rather than as the end of the text,
+// so that a stray one does not hide the lines behind it.
+std::vector<std::string> SettingsLines(std::string bytes) {
+  for (char& ch : bytes) {
+    if (ch == kCtrlZ) ch = ' ';
+  }
+  std::vector<std::string> lines = SplitTextLines(bytes);
+  for (std::string& l : lines) {
+    if (l.size() > kLineChars) l.resize(kLineChars);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void ReadSettings(Durnax& d) {
+  d.link.comPortName = "COM1";
+  d.link.baudRate = kDefaultBaudRate;
+  d.config.userLevel = kCustomerLevel;
+  d.config.statusDocuFileName = "DOCU7QX4.TXT";
+
+  if (FileExists(d, kSettingsFile, false)) {
+    std::string bytes, error;
+    if (!d.machine.files.readAll(kSettingsFile, bytes, &error)) {
+      throw RunTimeError{kDiskReadError, error};
+    }
+    for (const std::string& line : SettingsLines(std::move(bytes))) ApplyLine(d, line);
+  }
+
+  if (d.config.userLevel == kCustomerLevel) {
+    d.screen.writeLine(kCustomerNotice);
+    d.screen.delay(kNoticeMs);
+  }
+}
+
+}  // namespace durnax
