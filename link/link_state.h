@@ -18,4 +18,9 @@ struct LinkState {
   std::int16_t lineErrorCount = 0;
 };
 
+// The host device of the chosen port: COM2's for "COM2", COM1's for every other name.
+inline const std::string& PortDevice(const LinkState& link) {
+  return link.comPortName == "COM2" ? link.com2Device : link.com1Device;
+}
+
 }  // namespace durnax

@@ -82,6 +82,7 @@ std::string ParameterRawText(const Configuration& c, int parameter) {
 }
 
 std::string FormatReal(double value, int width) {
+  width = std::max(width, 0);
   const double whole = std::trunc(value);
   if (value - whole == 0.0) return RealText(whole, width, 0);
   const double a = std::fabs(value);

@@ -127,6 +127,7 @@ TEST_F(SettingsFileTest, MissingFileLeavesTheDefaults) {
   EXPECT_EQ(d->config.statusDocuFileName, "DOCU7QX4.TXT");
   EXPECT_EQ(d->link.com1Device, "/dev/ttyS0");
   EXPECT_EQ(d->link.com2Device, "/dev/ttyS1");
+  EXPECT_EQ(PortDevice(d->link), "/dev/ttyS0");
 }
 
 TEST_F(SettingsFileTest, DevicePathsKeepTheirCase) {
@@ -149,6 +150,8 @@ TEST_F(SettingsFileTest, DevicePathsKeepTheirCase) {
     EXPECT_EQ(d->link.com1Device, c.com1) << c.file;
     EXPECT_EQ(d->link.com2Device, c.com2) << c.file;
   }
+  read("COM COM2\nCOM2DEVICE /dev/ttyACM0\n");
+  EXPECT_EQ(PortDevice(d->link), "/dev/ttyACM0");
 }
 
 TEST_F(SettingsFileTest, DamagedFilesKeepTheirValidLines) {

@@ -134,6 +134,8 @@ TEST(FormatRealTest, FillsTheWidthWithAsManyDecimalsAsFit) {
       {-1234.5, 5, "-1235"},
       {123456.7, 5, "123457"},
       {2.5, 1, "3"},
+      {2.5, -4, "3"},
+      {7, -4, "7"},
   };
   for (const auto& k : cases) EXPECT_EQ(FormatReal(k.value, k.width), k.text) << k.value;
 }
