@@ -1,0 +1,63 @@
+#include "platform/serial_tcp.h"
+
+namespace durnax {
+
+TcpSerialBackend::TcpSerialBackend(std::string host, std::uint16_t port)
+    : host_(std::move(host)), port_(port) {}
+
+std::string TcpSerialBackend::name() const {
+  return "tcp:" + host_ + ":" + std::to_string(port_);
+}
+
+bool TcpSerialBackend::configure(const LineSettings&) { return true; }
+
+void TcpSerialBackend::maintain(Micros now) {
+  std::string error;
+  if (stream_.open()) {
+    if (stream_.connected(&error)) {
+      if (!wasConnected_) reported_ = false;
+      wasConnected_ = true;
+      setError({});
+      return;
+    }
+    if (stream_.open()) return;  // still connecting
+  }
+  if (wasConnected_) {
+    wasConnected_ = false;
+    pending_.clear();
+    setError("connection to " + name() + " lost");
+    setNotice("Connection to " + name() + " lost");
+    reported_ = true;
+  }
+  if (!error.empty() && !reported_) {
+    setError("cannot connect to " + name() + ": " + error);
+    setNotice("Cannot connect to " + name() + ": " + error);
+    reported_ = true;
+  }
+  if (now - lastAttempt_ < kReconnectInterval) return;
+  lastAttempt_ = now;
+  if (!stream_.connect(host_, port_, error) && !reported_) {
+    setError(error);
+    setNotice(error);
+    reported_ = true;
+  }
+}
+
+void TcpSerialBackend::send(std::uint8_t byte, Micros) {
+  if (stream_.connected()) stream_.write(&byte, 1);
+}
+
+void TcpSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
+  maintain(now);
+  if (!stream_.connected()) return;
+  stream_.flush();
+  if (!stream_.read(pending_)) {
+    maintain(now);
+    return;
+  }
+  std::size_t i = 0;
+  for (; i + 1 < pending_.size(); i += 2) out.push_back({now, pending_[i], pending_[i + 1]});
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+}  // namespace durnax

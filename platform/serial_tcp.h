@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/serial_backend.h"
+#include "platform/tcp_stream.h"
+
+namespace durnax {
+
+// The converter link over TCP ("tcp:HOST:PORT"): the converter side sends every character as
+// two bytes [line status, byte] (0x01 data, 0x05 header, 0x09 framing error, 0x11 break); the
+// tool sends every byte as itself. The connection is made in the background and made again
+// after it was lost, at most once a second; while it is down the line is silent. A lost or
+// refused connection is reported once through takeNotice().
+class TcpSerialBackend : public SerialBackend {
+ public:
+  TcpSerialBackend(std::string host, std::uint16_t port);
+
+  bool configure(const LineSettings& settings) override;
+  void send(std::uint8_t byte, Micros time) override;
+  void poll(Micros now, std::vector<LineChar>& out) override;
+  int inputFd() const override { return stream_.connected() ? stream_.fd() : -1; }
+  std::string name() const override;
+
+  bool isConnected() { return stream_.connected(); }
+
+  static constexpr Micros kReconnectInterval = kMicrosPerSecond;
+
+ private:
+  void maintain(Micros now);
+
+  std::string host_;
+  std::uint16_t port_;
+  mutable TcpStream stream_;
+  Micros lastAttempt_ = -kReconnectInterval;
+  bool wasConnected_ = false;
+  bool reported_ = false;
+  std::vector<std::uint8_t> pending_;
+};
+
+}  // namespace durnax

@@ -1,0 +1,166 @@
+// convsim: the converter simulator as a program of its own, for a second PC or a bench.
+//   convsim --listen 127.0.0.1:5000 [options]   the two-byte TCP protocol, one client at a time
+//   convsim --device /dev/ttyUSB1 [options]     a real line: headers with space parity, data
+//                                               with mark parity
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial_termios.h"
+#include "platform/tcp_stream.h"
+#include "sim/converter_line.h"
+#include "sim/sim_options.h"
+#include "sim/wire.h"
+
+namespace {
+
+using namespace durnax;
+using namespace durnax::sim;
+
+constexpr Micros kStep = Millis(1);
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: convsim --listen HOST:PORT [options]\n"
+               "       convsim --device PATH [options]\n"
+               "options (also as --key=value):\n%s"
+               "  duration=SEC           end after SEC seconds\n",
+               SimOptionHelp().c_str());
+}
+
+int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double duration) {
+  std::string host, error;
+  std::uint16_t port = 0;
+  // Port 0 lets the system choose; the port taken is printed.
+  if (!SplitHostPort(where, host, port) && where.size() > 2 &&
+      where.compare(where.size() - 2, 2, ":0") == 0) {
+    host = where.substr(0, where.size() - 2);
+    port = 0;
+  } else if (host.empty()) {
+    std::fprintf(stderr, "convsim: bad address \"%s\"\n", where.c_str());
+    return 2;
+  }
+  TcpListener listener;
+  if (!listener.listen(host, port, error)) {
+    std::fprintf(stderr, "convsim: %s\n", error.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "convsim: listening on %s:%u\n", host.c_str(), listener.port());
+  TcpStream client;
+  std::vector<TimedChar> chars;
+  std::vector<std::uint8_t> in, out;
+  for (;;) {
+    const Micros now = clock.now();
+    if (duration > 0 && now > static_cast<Micros>(duration * 1e6)) return 0;
+    if (!client.open()) {
+      const int fd = listener.accept();
+      if (fd >= 0) {
+        client = TcpStream(fd);
+        std::fprintf(stderr, "convsim: client connected\n");
+      }
+    }
+    chars.clear();
+    line.produceUntil(now, chars);
+    if (client.open()) {
+      out.clear();
+      for (const TimedChar& t : chars) {
+        out.push_back(TcpLineStatus(t.c));
+        out.push_back(t.c.byte);
+      }
+      in.clear();
+      const bool alive = client.write(out.data(), out.size()) && client.read(in);
+      for (std::uint8_t b : in) line.receive(b, now);
+      if (!alive) std::fprintf(stderr, "convsim: client left\n");
+    }
+    clock.sleepUntil(now + kStep, client.open() ? client.fd() : listener.fd());
+  }
+}
+
+int RunDevice(ConverterLine& line, Clock& clock, const std::string& path,
+              const SimOptions& options, double duration) {
+  std::string error;
+  auto device = TermiosSerialBackend::open(path, error);
+  if (!device) {
+    std::fprintf(stderr, "convsim: %s\n", error.c_str());
+    return 1;
+  }
+  if (!device->configure(LineSettings{options.baud, 8, 1, Parity::Mark})) {
+    std::fprintf(stderr, "convsim: %s\n", device->lastError().c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "convsim: sending on %s at %u baud\n", path.c_str(), options.baud);
+  std::vector<TimedChar> chars;
+  std::vector<LineChar> received;
+  for (;;) {
+    const Micros now = clock.now();
+    if (duration > 0 && now > static_cast<Micros>(duration * 1e6)) return 0;
+    chars.clear();
+    line.produceUntil(now, chars);
+    for (const TimedChar& t : chars) device->sendWithNinthBit(t.c.byte, t.c.ninthBit);
+    received.clear();
+    device->poll(now, received);
+    for (const LineChar& c : received) line.receive(c.byte, now);
+    const std::string notice = device->takeNotice();
+    if (!notice.empty()) std::fprintf(stderr, "convsim: %s\n", notice.c_str());
+    clock.sleepUntil(now + kStep, device->inputFd());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimOptions options;
+  std::string listen, device, error;
+  double duration = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      std::fprintf(stderr, "convsim: unexpected argument \"%s\"\n", arg.c_str());
+      Usage();
+      return 2;
+    }
+    std::string key = arg.substr(2), value;
+    const auto eq = key.find('=');
+    if (eq != std::string::npos) {
+      value = key.substr(eq + 1);
+      key = key.substr(0, eq);
+    } else if (!IsSimFlag(key)) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "convsim: --%s needs a value\n", key.c_str());
+        return 2;
+      }
+      value = argv[++i];
+    }
+    if (key == "listen") {
+      listen = value;
+    } else if (key == "device") {
+      device = value;
+    } else if (key == "duration") {
+      duration = std::atof(value.c_str());
+    } else if (!SetSimOption(options, key, value, error)) {
+      std::fprintf(stderr, "convsim: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (listen.empty() == device.empty()) {
+    Usage();
+    return 2;
+  }
+  ConverterDescription description;
+  const auto dir = options.dataDir.empty() ? DefaultDescriptionDirectory() : options.dataDir;
+  if (!LoadConverterDescription(dir, description, error)) {
+    std::fprintf(stderr, "convsim: %s\n", error.c_str());
+    return 1;
+  }
+  Clock clock(Clock::Mode::Real);
+  ConverterLine line(std::move(description), options, clock.now());
+  return listen.empty() ? RunDevice(line, clock, device, options, duration)
+                        : RunTcp(line, clock, listen, duration);
+}
