@@ -1,0 +1,186 @@
+// The terminal frontend on pipes: what it sends for the screen, and keys it delivers.
+#include "platform/terminal/terminal_frontend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/machine.h"
+#include "platform/terminal/terminal_graphics.h"
+#include "platform/terminal/terminal_painter.h"
+#include "ui/key_codes.h"
+
+namespace durnax {
+namespace {
+
+MachineOptions VirtualTime() {
+  MachineOptions o;
+  o.clockMode = Clock::Mode::Virtual;
+  return o;
+}
+
+TEST(TerminalPainter, SendsOnlyChangedCellsAndColours) {
+  TextVideo video;
+  for (int i = 0; i < 2000; ++i) {
+    video.memory[2 * i] = ' ';
+    video.memory[2 * i + 1] = 0x17;
+  }
+  video.character(3, 1) = 0xC9;  // ╔
+  video.attribute(3, 1) = 0x9E;   // blinking yellow on blue
+  video.setCursorShape(0x20, 0);
+  TerminalGrid grid;
+  TextToGrid(video, grid);
+  TerminalPainter painter;
+  std::string first;
+  painter.paint(grid, 1, 1, false, first);
+  EXPECT_NE(first.find("\xe2\x95\x94"), std::string::npos);   // ╔ in UTF-8
+  EXPECT_NE(first.find("\x1b[0;5;93;44m"), std::string::npos);  // blink, bright yellow, blue
+
+  std::string unchanged;
+  painter.paint(grid, 1, 1, false, unchanged);
+  EXPECT_EQ(unchanged, "");
+
+  video.character(40, 12) = 'X';
+  TextToGrid(video, grid);
+  std::string one;
+  painter.paint(grid, 1, 1, false, one);
+  EXPECT_EQ(one, "\x1b[12;40HX");  // the colours are still set
+
+  std::string cursor;
+  painter.paint(grid, 5, 6, true, cursor);
+  EXPECT_EQ(cursor, "\x1b[6;5H\x1b[?25h");
+  std::string hide;
+  painter.paint(grid, 5, 6, false, hide);
+  EXPECT_EQ(hide, "\x1b[?25l");
+
+  painter.invalidate();
+  std::string all;
+  painter.paint(grid, 5, 6, false, all);
+  EXPECT_GT(all.size(), 2000u);
+}
+
+TEST(TerminalGraphics, EveryGraphicsScreenShowsSomething) {
+  VgaPlanes vga;
+  for (int y = 9; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) vga.setPixel(x, y, 14);
+  vga.palette[2] = {42, 44, 44};
+  for (int y = 240; y < 480; ++y) vga.setPixel(639, y, 2);
+  TerminalGrid grid;
+  GraphicsToBlocks(vga, grid);
+  // A bright lower half moves to the foreground of a lower half block.
+  EXPECT_EQ(grid[0].ch, U'▄');
+  EXPECT_EQ(grid[0].fg, 14);
+  EXPECT_EQ(grid[0].bg, 0);
+  EXPECT_EQ(grid[80].ch, U'▀');
+  EXPECT_EQ(grid[80].fg, 14);
+  EXPECT_EQ(grid[79].fg, 0);
+  EXPECT_EQ(NearestPcColour(vga.palette[2]), 7);
+  std::string sixel = GraphicsToSixel(vga);
+  EXPECT_EQ(sixel.substr(0, 3), "\x1bPq");
+  EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
+  EXPECT_NE(sixel.find("#14"), std::string::npos);
+}
+
+class TerminalOnPipes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(input_), 0);
+    ASSERT_EQ(pipe(output_), 0);
+    fcntl(output_[0], F_SETFL, O_NONBLOCK);
+    TerminalFrontendOptions o;
+    o.inputFd = input_[0];
+    o.outputFd = output_[1];
+    o.columns = 80;
+    o.rows = 25;
+    frontend_ = MakeTerminalFrontendOn(o);
+    machine_ = std::make_unique<Machine>(VirtualTime(),
+                                         frontend_.get());
+    frontend_->start(*machine_);
+  }
+  void TearDown() override {
+    frontend_->stop(*machine_);
+    for (int fd : {input_[0], input_[1], output_[0], output_[1]}) close(fd);
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  std::string sent() {
+    std::string all;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(output_[0], buffer, sizeof buffer)) > 0) all.append(buffer, n);
+    return all;
+  }
+  std::vector<std::uint8_t> codes() {
+    std::vector<std::uint8_t> out;
+    while (auto k = machine_->keyboard.pop()) out.push_back(KeyCodeOf(k->ascii, k->scan));
+    return out;
+  }
+
+  int input_[2], output_[2];
+  std::unique_ptr<Frontend> frontend_;
+  std::unique_ptr<Machine> machine_;
+};
+
+TEST_F(TerminalOnPipes, KeysArriveAsKeyCodesAndALoneEscSoon) {
+  type("\x1b[B\r\x1b[21~y\x03");
+  frontend_->pumpInput(*machine_);
+  EXPECT_EQ(codes(), (std::vector<std::uint8_t>{key::kDown, key::kEnter, key::kF10, 'y', 3}));
+
+  type("\x1b");
+  frontend_->pumpInput(*machine_);
+  EXPECT_TRUE(codes().empty());  // could still become a sequence
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  frontend_->pumpInput(*machine_);
+  EXPECT_EQ(codes(), (std::vector<std::uint8_t>{key::kEsc}));
+}
+
+TEST_F(TerminalOnPipes, EntersTheAlternateScreenAndLeavesItOnStop) {
+  machine_->video.character(1, 1) = 0xB3;
+  frontend_->present(*machine_);
+  std::string start = sent();
+  EXPECT_EQ(start.find("\x1b[?1049h"), 0u);
+  EXPECT_NE(start.find("\xe2\x94\x82"), std::string::npos);  // │
+  frontend_->stop(*machine_);
+  std::string end = sent();
+  EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_NE(end.find("\x1b[?25h"), std::string::npos);
+  frontend_->stop(*machine_);
+  EXPECT_EQ(sent(), "");  // restored once
+}
+
+TEST_F(TerminalOnPipes, BellForTones) {
+  sent();
+  frontend_->toneChanged(800);
+  frontend_->toneChanged(0);
+  EXPECT_EQ(sent(), "\a");
+}
+
+TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreen) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  TerminalFrontendOptions o;
+  o.inputFd = -1;
+  o.outputFd = out[1];
+  o.columns = 60;
+  o.rows = 20;
+  auto frontend = MakeTerminalFrontendOn(o);
+  Machine machine(VirtualTime(), frontend.get());
+  frontend->start(machine);
+  machine.video.character(1, 1) = 'Q';
+  frontend->present(machine);
+  frontend->stop(machine);
+  char buffer[8192];
+  ssize_t n = read(out[0], buffer, sizeof buffer);
+  std::string text(buffer, n > 0 ? n : 0);
+  EXPECT_NE(text.find("60x20"), std::string::npos);
+  EXPECT_NE(text.find("80x25"), std::string::npos);
+  EXPECT_EQ(text.find('Q'), std::string::npos);
+  close(out[0]);
+  close(out[1]);
+}
+
+}  // namespace
+}  // namespace durnax
