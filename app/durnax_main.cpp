@@ -9,6 +9,7 @@
 
 #include "app/durnax.h"
 #include "app/program.h"
+#include "platform/cp437.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 
@@ -16,8 +17,9 @@
 #include "platform/terminal/terminal_frontend.h"
 #define DURNAX_HAVE_TERMINAL 1
 #endif
-#if defined(DURNAX_HAVE_SDL)
+#if defined(DURNAX_HAVE_SDL) && __has_include("platform/sdl/sdl_frontend.h")
 #include "platform/sdl/sdl_frontend.h"
+#define DURNAX_HAVE_WINDOW 1
 #endif
 #if __has_include("platform/screen_image.h")
 #include "platform/screen_image.h"
@@ -126,7 +128,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
 std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
   std::string error;
   std::string ui = o.ui;
-#if defined(DURNAX_HAVE_SDL)
+#if defined(DURNAX_HAVE_WINDOW)
   if (ui == "sdl" || (ui.empty() && DisplayAvailable())) {
     if (auto f = MakeSdlFrontend(&error)) return f;
     if (ui == "sdl") std::cerr << "durnax: no window: " << error << "\n";
@@ -167,7 +169,7 @@ int main(int argc, char** argv) {
     }
 #if defined(DURNAX_HAVE_SCREEN_IMAGE)
     script.writePng = [](Machine& m, const std::string& path, std::string& error) {
-      return WritePng(path, RenderScreen(m), &error);
+      return WritePng(path, RenderScreen(m.video, m.vga), &error);
     };
 #endif
   }
@@ -186,6 +188,6 @@ int main(int argc, char** argv) {
   machine.frontend().start(machine);
   int code = RunProgram(program);
   machine.frontend().stop(machine);
-  for (const auto& line : program.app.finalMessages) std::cerr << line << "\n";
+  for (const auto& line : program.app.finalMessages) std::cerr << Cp437ToUtf8(line) << "\n";
   return code;
 }

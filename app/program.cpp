@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
+#include "config/settings_file.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -49,6 +50,7 @@ void MainProgram(Durnax& d) {
   d.config.resyncPending = true;
   d.config.linkSilent = true;
   d.screen.randomize(static_cast<std::uint32_t>(std::time(nullptr)));
+  ReadSettings(d);
 
   ParseCommandLine(d);
   d.app.exitHandlerInstalled = true;
@@ -102,7 +104,8 @@ void StartUpUnits(Durnax& d) {
     d.screen.readKey();
     d.machine.halt(0);
   }
-  d.link = LinkState{};
+  d.link.rxInterruptCount = 0;
+  d.link.lineErrorCount = 0;
   ExtendedMemoryStartCheck(d);
 }
 

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/durnax.h"
+#include "app/main_menu.h"
+#include "app/program.h"
+#include "tests/harness/program_harness.h"
+#include "tests/harness/ui_fixture.h"
+#include "ui/key_codes.h"
+
+namespace durnax {
+namespace {
+
+using testing::ProgramHarness;
+
+TEST(StartUp, WithoutExtendedMemoryThreeLinesAndExitCodeZero) {
+  ProgramHarness::Options o;
+  o.xmsKb = 0;
+  ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.exitCode(), 0);
+  EXPECT_EQ(h.row(1).substr(0, 16), "No XMS available");
+  EXPECT_EQ(h.row(2).substr(0, 41), "\xE6" "C should be at least 80386 with 2 MB RAM");
+  EXPECT_EQ(h.row(3).substr(0, 26), "EMM386 should be installed");
+  EXPECT_EQ(h.program().app.finalMessages.size(), 3u);
+  EXPECT_FALSE(h.program().app.exitHandlerRan);
+}
+
+TEST(StartUp, LittleExtendedMemoryWarnsAndGoesOnWithASmallerTraceStore) {
+  ProgramHarness::Options o;
+  o.xmsKb = 500;
+  ProgramHarness h(o);
+  h.start();
+  ASSERT_FALSE(h.ended());
+  EXPECT_GE(h.machine().clock.now(), Millis(1000));
+  EXPECT_TRUE(h.screenHas("Main Menu"));
+  // 500 KB less the 64 KB screen-save block leaves 436 KB; 256 KB stay free.
+  EXPECT_EQ(h.program().traceStore.sizeKb, 180u);
+  EXPECT_EQ(h.program().traceStore.sizeBytes, 180u * 1024 / 16384 * 16384);
+}
+
+TEST(StartUp, TraceStoreTakesWhatLeaves256KbFree) {
+  testing::UiFixture f(564);  // 500 KB free after the screen-save block
+  Durnax& d = f.d();
+  ReserveTraceStore(d);
+  EXPECT_EQ(d.traceStore.sizeKb, 244u);
+  EXPECT_EQ(d.traceStore.sizeBytes, 245760u);
+  EXPECT_NE(d.traceStore.handle, 0);
+}
+
+TEST(StartUp, NoTraceStoreWith320KbOrLess) {
+  testing::UiFixture f(384);
+  ReserveTraceStore(f.d());
+  EXPECT_EQ(f.d().traceStore.handle, 0);
+}
+
+TEST(StartUp, MainMenuQuitAndEveryBlockFreed) {
+  ProgramHarness h;
+  h.start();
+  ASSERT_TRUE(h.screenHas("Main Menu"));
+  EXPECT_TRUE(h.screenHas("DURNAX V2.05"));
+  EXPECT_TRUE(h.screenHas("Project: <DEFAULT>    SW: <NoConfig>"));
+  EXPECT_FALSE(h.screenHas("Enable Transmission"));
+  h.wait(Millis(300));
+  h.press("Esc");
+  ASSERT_TRUE(h.screenHas("Quit DURNAX?  <Y> <N>"));
+  h.press("n");
+  EXPECT_FALSE(h.screenHas("Quit DURNAX?"));
+  EXPECT_TRUE(h.screenHas("Main Menu"));
+  h.wait(Millis(300));
+  h.press("Esc");
+  h.press("y");
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.exitCode(), 0);
+  EXPECT_EQ(h.machine().xms.blockCount(), 0u);
+  EXPECT_EQ(h.program().xms.xmsHandleCount, 0);
+  EXPECT_EQ(h.machine().video.cursorStart, 7);
+  EXPECT_EQ(h.machine().video.cursorEnd, 8);
+}
+
+TEST(StartUp, MenuReopensOnTheEntryUsedLast) {
+  ProgramHarness h;
+  h.start();
+  h.press("Down");
+  h.press("Down");
+  h.press("Enter");  // EDIT Parameter returns to the menu
+  ASSERT_TRUE(h.screenHas("Main Menu"));
+  EXPECT_EQ(h.program().app.mainMenuChoice, 2);
+  EXPECT_EQ(h.attr(24, 10), 0x0F);
+}
+
+TEST(StartUp, TraceMenuOpensOverTheMainMenuAndReturns) {
+  ProgramHarness h;
+  h.start();
+  h.press("A");
+  ASSERT_TRUE(h.screenHas("Enhanced Trace Modes"));
+  EXPECT_TRUE(h.screenHas("2  Converter Trace (fast)"));
+  auto withTraceMenu = h.machine().video.memory;
+  h.press("1");
+  EXPECT_TRUE(h.screenHas("Enhanced Trace Modes"));
+  (void)withTraceMenu;
+  h.press("0");
+  EXPECT_FALSE(h.screenHas("Enhanced Trace Modes"));
+  EXPECT_TRUE(h.screenHas("Main Menu"));
+}
+
+TEST(StartUp, EnableTransmissionIsListedOnlyWhenWakeUpIsOffAndTheLinkSilent) {
+  testing::UiFixture f;
+  Durnax& d = f.d();
+  EXPECT_EQ(MainMenuItems(d).find("Enable Transmission"), std::string::npos);
+  d.config.transmissionState = 0;
+  d.config.linkSilent = true;
+  EXPECT_NE(MainMenuItems(d).find(",Enable Transmission"), std::string::npos);
+  d.config.linkSilent = false;
+  EXPECT_EQ(MainMenuItems(d).find("Enable Transmission"), std::string::npos);
+  EnableTransmission(d);
+  EXPECT_EQ(d.config.transmissionState, 1);
+}
+
+TEST(CommandLine, ProjectNameAndDebug) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string project;
+    bool debug;
+  };
+  const Case cases[] = {
+      {{}, "DEFAULT", false},
+      {{"debug"}, "DEFAULT", true},
+      {{"TRUCK12", "debug"}, "TRUCK12", true},
+      {{"ABCDEFGHIJ"}, "ABCDEFGH", false},
+      {{"Debug"}, "Debug", false},
+      {{"X", "DEBUG"}, "X", false},
+  };
+  for (const auto& c : cases) {
+    testing::UiFixture f;
+    f.d().arguments = c.args;
+    ParseCommandLine(f.d());
+    EXPECT_EQ(f.d().config.projectName, c.project);
+    EXPECT_EQ(f.d().app.debugMode, c.debug);
+  }
+}
+
+TEST(CommandLine, DocumentationFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"NoConfig", "PARA.DOC"}, {".12", "PARA.DOC"},       {"V.12", "PARA.DOC"},
+      {"V1.2", "Para1_2.DOC"},  {"V12.34", "Para2_34.DOC"}, {"AB1.2345678901234567890", "Para1_234567890123456789"},
+  };
+  for (const auto& [config, docu] : cases) EXPECT_EQ(DocuFileNameFor(config), docu) << config;
+}
+
+}  // namespace
+}  // namespace durnax

@@ -1,0 +1,114 @@
+// Runs the built program with key scripts, as a user of scripts would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+class HeadlessScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("durnax-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunResult run(const std::string& script, const std::string& options = "--virtual-time") {
+    std::ofstream(dir_ / "s.txt") << script;
+    std::string cmd = "cd '" + dir_.string() + "' && '" + DURNAX_BINARY +
+                      "' --headless --script s.txt " + options + " >out.txt 2>err.txt";
+    RunResult r;
+    int st = std::system(cmd.c_str());
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.out = read("out.txt");
+    r.err = read("err.txt");
+    return r;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir_;
+};
+
+TEST_F(HeadlessScript, MainMenuHelpAndQuit) {
+  RunResult r = run(
+      "wait-text \"Main Menu\"\n"
+      "dump menu.txt\n"
+      "dump-attr menu.attr\n"
+      "key F10\n"
+      "wait-text \"Infobox\"\n"
+      "key Esc\n"
+      "key Esc\n"
+      "wait-text \"Quit DURNAX?  <Y> <N>\"\n"
+      "key y\n"
+      "wait 1s\n"
+      "expect-text \"never reached\"\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string menu = read("menu.txt");
+  EXPECT_NE(menu.find("┌──────────── Main Menu ────────────┐"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("│  7  Read Converter Configuration  │"), std::string::npos);
+  std::string attr = read("menu.attr");
+  std::istringstream rows(attr);
+  std::string row;
+  int n = 0;
+  while (std::getline(rows, row)) {
+    ++n;
+    EXPECT_EQ(row.size(), 80u * 3 - 1);
+  }
+  EXPECT_EQ(n, 25);
+  EXPECT_EQ(attr.substr(0, 5), "70 70");
+}
+
+TEST_F(HeadlessScript, ScriptEndingFirstEndsThroughTheExitHandler) {
+  RunResult r = run("wait-text \"Main Menu\"\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(HeadlessScript, FailedWaitNamesTheLineAndExits3) {
+  RunResult r = run("wait-text \"Main Menu\"\nwait-text \"No such text\" 500ms\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("script line 2"), std::string::npos) << r.err;
+  RunResult e = run("expect-text \"absent\"\n");
+  EXPECT_EQ(e.status, 3);
+}
+
+TEST_F(HeadlessScript, MalformedScriptOrOptionExits2) {
+  EXPECT_EQ(run("key NoSuchKey\n").status, 2);
+  EXPECT_EQ(run("wait forever\n").status, 2);
+  EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--virtual-time --xms lots").status, 2);
+  EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--bogus").status, 2);
+}
+
+TEST_F(HeadlessScript, NoExtendedMemoryDriverPrintsThreeLinesOnStandardError) {
+  RunResult r = run("wait 1s\n", "--virtual-time --xms 0");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("No XMS available\nµC should be at least 80386 with 2 MB RAM\n"
+                       "EMM386 should be installed\n"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(HeadlessScript, RealTimeRunWorksToo) {
+  RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "tests/harness/ui_fixture.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "app/program.h"
+#include "platform/key_script.h"
+
+namespace durnax::testing {
+
+UiFixture::UiFixture(std::uint32_t xmsKb) {
+  static std::atomic<int> counter{0};
+  dir_ = std::filesystem::temp_directory_path() /
+         ("durnax-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  MachineOptions mo;
+  mo.clockMode = Clock::Mode::Virtual;
+  mo.xmsKb = xmsKb;
+  mo.currentDirectory = dir_.string();
+  mo.dataDirectories = {DURNAX_DATA_DIR};
+  machine_ = std::make_unique<Machine>(mo);
+  machine_->setScript(this);
+  program_ = std::make_unique<Durnax>(*machine_, std::vector<std::string>{});
+  StartUpUnits(*program_);
+}
+
+UiFixture::~UiFixture() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void UiFixture::feed(const std::vector<std::string>& keyNames) {
+  for (const auto& n : keyNames) {
+    if (n.rfind("wait:", 0) == 0)
+      steps_.push_back({KeyPair{}, std::stoll(n.substr(5))});
+    else
+      steps_.push_back({Key(n), -1});
+  }
+}
+
+void UiFixture::onInputWait(Machine& machine) {
+  while (!steps_.empty() && steps_.front().waitMs >= 0) {
+    if (waitUntil_ < 0) waitUntil_ = machine.clock.now() + Millis(steps_.front().waitMs);
+    if (machine.clock.now() < waitUntil_) return;
+    waitUntil_ = -1;
+    steps_.pop_front();
+  }
+  if (steps_.empty()) {
+    // A screen that only looks for waiting keys goes on; one that keeps waiting for a key
+    // that will never come is stopped after two seconds of its clock.
+    if (idleSince_ < 0) idleSince_ = machine.clock.now();
+    if (machine.clock.now() - idleSince_ > Millis(2000)) machine.halt(kOutOfKeys);
+    return;
+  }
+  idleSince_ = -1;
+  machine.keyboard.push(steps_.front().key);
+  steps_.pop_front();
+}
+
+std::string UiFixture::row(int r) const {
+  std::string s;
+  for (int c = 1; c <= TextVideo::kColumns; ++c)
+    s += static_cast<char>(machine_->video.character(c, r));
+  return s;
+}
+
+bool UiFixture::screenHas(const std::string& text) const {
+  return ScreenContains(*machine_, text);
+}
+
+}  // namespace durnax::testing

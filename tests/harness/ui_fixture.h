@@ -1,0 +1,47 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/durnax.h"
+#include "platform/machine.h"
+#include "tests/harness/program_harness.h"
+
+namespace durnax::testing {
+
+// A started-up program without its main loop, for calling screens directly. Keys given to
+// feed() are typed one at a time whenever the screen waits; when they run out the screen
+// is stopped (ProgramHalt with kOutOfKeys), so a test never hangs.
+class UiFixture : public InputScript {
+ public:
+  static constexpr int kOutOfKeys = 99;
+
+  explicit UiFixture(std::uint32_t xmsKb = 16384);
+  ~UiFixture() override;
+
+  Machine& machine() { return *machine_; }
+  Durnax& d() { return *program_; }
+  const std::filesystem::path& directory() const { return dir_; }
+
+  // Key names as in key scripts; "wait:N" lets N milliseconds pass before the next key.
+  void feed(const std::vector<std::string>& keyNames);
+  void onInputWait(Machine& machine) override;
+
+  std::string row(int r) const;
+  bool screenHas(const std::string& text) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Durnax> program_;
+  struct Step {
+    KeyPair key;
+    Micros waitMs = -1;
+  };
+  std::deque<Step> steps_;
+  Micros waitUntil_ = -1;
+  Micros idleSince_ = -1;
+};
+
+}  // namespace durnax::testing

@@ -1,0 +1,106 @@
+#include "store/xms_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/durnax.h"
+#include "tests/harness/ui_fixture.h"
+
+namespace durnax {
+namespace {
+
+using testing::UiFixture;
+
+TEST(XmsStore, FreeingTheMiddleHandleKeepsTheOthersInOrder) {
+  UiFixture f;
+  Durnax& d = f.d();
+  int before = d.xms.xmsHandleCount;
+  std::uint16_t a = XmsAllocate(d, 4), b = XmsAllocate(d, 4), c = XmsAllocate(d, 4);
+  ASSERT_TRUE(a && b && c);
+  XmsFree(d, b);
+  EXPECT_EQ(d.xms.xmsHandleCount, before + 2);
+  EXPECT_EQ(d.xms.xmsHandles[before + 1], a);
+  EXPECT_EQ(d.xms.xmsHandles[before + 2], c);
+  EXPECT_EQ(f.machine().xms.block(b), nullptr);
+}
+
+TEST(XmsStore, StoreAndLoadRoundTripThroughABlock) {
+  UiFixture f;
+  Durnax& d = f.d();
+  std::uint16_t h = XmsAllocate(d, 1);
+  std::uint8_t out[8] = {1, 2, 3, 4, 5, 6, 7, 8}, in[8] = {};
+  XmsStore(d, out, h, 100, 8);
+  XmsLoad(d, in, h, 100, 8);
+  EXPECT_EQ(0, std::memcmp(out, in, 8));
+  EXPECT_EQ(d.xms.xmsLastError, 0);
+}
+
+TEST(XmsStore, DriverErrorReportsCodeAndTextAndReleasesEveryBlock) {
+  UiFixture f(2048);
+  Durnax& d = f.d();
+  int held = d.xms.xmsHandleCount;
+  ASSERT_GT(held, 0);
+  std::uint16_t h = XmsAllocate(d, 60000);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(d.xms.xmsHandleCount, 0);
+  EXPECT_EQ(f.machine().xms.blockCount(), 0u);
+  std::string first = "XMS-Error 160 :  no extended memory left";
+  EXPECT_EQ(f.row(1).substr(0, first.size()), first);
+  EXPECT_EQ(f.row(2).find_first_not_of(' '), std::string::npos);
+  std::string released = "Handle no.1 of " + std::to_string(held) + " released.";
+  EXPECT_EQ(f.row(3).substr(0, released.size()), released);
+  EXPECT_TRUE(f.screenHas("not enough ext. memory"));
+  // The report sounds 1000 Hz for 100 ms and the failed allocation 1000 Hz for a second.
+  const auto& log = f.machine().speaker.log();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[log.size() - 4].hz, 1000u);
+  EXPECT_EQ(log[log.size() - 3].time - log[log.size() - 4].time, Millis(100));
+  EXPECT_EQ(log.back().time - log[log.size() - 2].time, Millis(1000));
+}
+
+TEST(XmsStore, MovesTheDriverRefusesAreReportedWithTheirTexts) {
+  struct Case {
+    std::uint32_t offset, length;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 3, "XMS-Error 167 :  no correct size for MOVE"},
+      {2000, 2, "XMS-Error 166 :  Destination offset not valid"},
+  };
+  for (const auto& c : cases) {
+    UiFixture f;
+    Durnax& d = f.d();
+    std::uint16_t h = XmsAllocate(d, 1);
+    std::uint8_t data[4] = {};
+    XmsStore(d, data, h, c.offset, c.length);
+    EXPECT_EQ(f.row(1).substr(0, std::string(c.line).size()), c.line) << c.line;
+    EXPECT_EQ(d.xms.xmsHandleCount, 0);
+  }
+}
+
+TEST(XmsStore, ThirtyThirdBlockIsRefusedAndGivenBack) {
+  UiFixture f;
+  Durnax& d = f.d();
+  while (d.xms.xmsHandleCount < ExtendedMemoryStore::kMaxHandles) ASSERT_NE(XmsAllocate(d, 1), 0);
+  std::size_t blocks = f.machine().xms.blockCount();
+  EXPECT_EQ(XmsAllocate(d, 1), 0);
+  EXPECT_EQ(f.machine().xms.blockCount(), blocks);
+  XmsFreeAll(d);
+  EXPECT_EQ(d.xms.xmsHandleCount, 0);
+  EXPECT_EQ(f.machine().xms.blockCount(), 0u);
+}
+
+TEST(XmsMoveBlock, SixteenBytesInDriverOrder) {
+  XmsMoveBlock m{0x01020304, 0x0506, 0x0708090A, 0x0B0C, 0x0D0E0F10};
+  auto b = m.encode();
+  const std::array<std::uint8_t, 16> want = {0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0x0A, 0x09,
+                                             0x08, 0x07, 0x0C, 0x0B, 0x10, 0x0F, 0x0E, 0x0D};
+  EXPECT_EQ(b, want);
+  auto back = XmsMoveBlock::decode(b);
+  EXPECT_EQ(back.destOffset, m.destOffset);
+  EXPECT_EQ(back.sourceHandle, m.sourceHandle);
+}
+
+}  // namespace
+}  // namespace durnax

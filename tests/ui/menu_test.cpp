@@ -1,0 +1,110 @@
+#include "ui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include "app/durnax.h"
+#include "app/main_menu.h"
+#include "tests/harness/ui_fixture.h"
+#include "ui/screen.h"
+
+namespace durnax {
+namespace {
+
+using testing::UiFixture;
+
+// Runs a menu with the keys given; returns the selection, or -1 when it did not end.
+int RunTestMenu(UiFixture& f, const std::string& items, std::uint8_t start,
+        const std::vector<std::string>& keys) {
+  f.feed(keys);
+  std::uint8_t selection = start;
+  try {
+    RunMenu(f.d(), 22, 6, "Test", items, selection);
+  } catch (const ProgramHalt&) {
+    return -1;
+  }
+  return selection;
+}
+
+TEST(Menu, MainMenuGeometryAndColours) {
+  UiFixture f;
+  Durnax& d = f.d();
+  f.feed({"Enter"});
+  DrawBackground(d);
+  std::uint8_t sel = 0;
+  RunMenu(d, 22, 6, "Main Menu", MainMenuItems(d), sel);
+  const auto& v = f.machine().video;
+  EXPECT_EQ(v.character(22, 6), 0xDA);
+  EXPECT_EQ(v.character(58, 6), 0xBF);
+  EXPECT_EQ(v.character(22, 20), 0xC0);
+  EXPECT_EQ(v.character(58, 20), 0xD9);
+  EXPECT_EQ(f.row(15).substr(24, 31), "7  Read Converter Configuration");
+  EXPECT_EQ(v.attribute(22, 6), 0x3F);
+  EXPECT_EQ(v.attribute(25, 9), 0x30);
+  EXPECT_EQ(f.row(20).substr(23, 15), " <\x18> <\x19> <ESC> ");
+  EXPECT_EQ(v.attribute(59, 10), 0x00);  // shadow
+  EXPECT_EQ(v.attribute(24, 21), 0x07);
+  EXPECT_EQ(f.row(18).substr(21, 37), "\xB3  A  Trace Functions               \xB3");
+}
+
+TEST(Menu, KeysChooseAndMove) {
+  const std::string four = "Zero,One,Two,Three";
+  struct Case {
+    std::uint8_t start;
+    std::vector<std::string> keys;
+    int chosen;
+  };
+  const Case cases[] = {
+      {0, {"Enter"}, 0},
+      {0, {"Down", "Down", "Enter"}, 2},
+      {0, {"Up", "Enter"}, 3},          // Up on item 0 wraps to the last
+      {3, {"Down", "Enter"}, 0},        // Down on the last wraps to 0
+      {0, {"2"}, 2},                    // hot key chooses at once
+      {0, {"9", "D", "Enter"}, 0},      // hot keys beyond the last item are ignored
+      {9, {"Enter"}, 0},                // an unlisted remembered selection reopens on 0
+      {2, {"wait:300", "Esc"}, 0},      // Esc after the delay leaves with item 0
+      {2, {"wait:300", "C-c"}, 0},
+      {2, {"Esc"}, -1},                 // Esc at once only moves to item 0
+      {2, {"Esc", "Enter"}, 0},
+  };
+  for (const auto& c : cases) {
+    UiFixture f;
+    EXPECT_EQ(RunTestMenu(f, four, c.start, c.keys), c.chosen) << ::testing::PrintToString(c.keys);
+  }
+}
+
+TEST(Menu, ThirteenItemsAtMostWithLowerCaseHotKeys) {
+  std::string items = "0,1,2,3,4,5,6,7,8,9,Ten,Eleven,Twelve,Thirteen";
+  UiFixture f;
+  EXPECT_EQ(RunTestMenu(f, items, 0, {"c"}), 12);
+  EXPECT_TRUE(f.screenHas("C  Twelve"));
+  EXPECT_FALSE(f.screenHas("Thirteen"));
+  UiFixture g;
+  EXPECT_EQ(RunTestMenu(g, items, 0, {"b"}), 11);
+}
+
+TEST(Menu, HighlightFollowsTheSelection) {
+  UiFixture f;
+  f.feed({"Down"});
+  std::uint8_t sel = 0;
+  try {
+    RunMenu(f.d(), 22, 6, "Test", "A,B,C", sel);
+  } catch (const ProgramHalt&) {
+  }
+  const auto& v = f.machine().video;
+  EXPECT_EQ(v.attribute(24, 9), 0x0F);
+  EXPECT_EQ(v.attribute(24, 8), 0x30);
+}
+
+TEST(Menu, F10ShowsTheHelpPageNamedLikeTheTitle) {
+  UiFixture f;
+  f.feed({"F10"});
+  std::uint8_t sel = 0;
+  try {
+    RunMenu(f.d(), 22, 6, "Main Menu", "A,B", sel);
+  } catch (const ProgramHalt&) {
+  }
+  EXPECT_TRUE(f.screenHas(" Infobox "));
+}
+
+}  // namespace
+}  // namespace durnax

@@ -1,0 +1,111 @@
+#include "ui/windows.h"
+
+#include <gtest/gtest.h>
+
+#include "app/durnax.h"
+#include "tests/harness/ui_fixture.h"
+#include "ui/screen.h"
+
+namespace durnax {
+namespace {
+
+using testing::UiFixture;
+
+TEST(Windows, FrameTitleKeyBarAndShadow) {
+  UiFixture f;
+  Durnax& d = f.d();
+  DrawBackground(d);
+  OpenWindow(d, 10, 5, 30, 9, colour::kWhite, colour::kCyan, true, "Ti", "a~b~c", kSingleFrame);
+  EXPECT_EQ(f.row(5).substr(9, 21), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Ti \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+  EXPECT_EQ(f.row(9).substr(9, 6), "\xC0\xC4" "abc\xC4");
+  EXPECT_EQ(f.machine().video.attribute(12, 9), 0x3F);  // "a" in the window's colours
+  EXPECT_EQ(f.machine().video.attribute(13, 9), 0x3E);  // "b" highlighted yellow
+  EXPECT_EQ(f.machine().video.attribute(14, 9), 0x3F);
+  // Two-column shadow right of the frame, one row below it from x1 + 2 on.
+  EXPECT_EQ(f.machine().video.attribute(31, 6), 0x00);
+  EXPECT_EQ(f.machine().video.attribute(32, 6), 0x07);
+  EXPECT_EQ(f.machine().video.attribute(11, 10), 0x17);
+  EXPECT_EQ(f.machine().video.attribute(12, 10), 0x07);
+  EXPECT_EQ(f.machine().video.attribute(32, 10), 0x07);
+  EXPECT_EQ(f.machine().video.attribute(33, 10), 0x17);
+}
+
+TEST(Windows, ShadowWidthFollowsTheRightEdgeAndBottomRow) {
+  struct Case {
+    int x2, y2;
+    bool secondColumn, bottom;
+  };
+  for (Case c : {Case{78, 10, true, true}, Case{79, 10, false, true}, Case{60, 25, true, false}}) {
+    UiFixture f;
+    Durnax& d = f.d();
+    DrawBackground(d);
+    auto before = f.machine().video.memory;
+    OpenWindow(d, 40, c.y2 - 3, c.x2, c.y2, colour::kWhite, colour::kCyan, true, "", "",
+               kSingleFrame);
+    EXPECT_EQ(f.machine().video.attribute(c.x2 + 1, c.y2 - 1), 0x00);
+    if (c.x2 + 2 <= 80)
+      EXPECT_EQ(f.machine().video.attribute(c.x2 + 2, c.y2 - 1) == 0x07, c.secondColumn);
+    if (c.y2 < 25) EXPECT_EQ(f.machine().video.attribute(45, c.y2 + 1), 0x07);
+    (void)before;
+  }
+}
+
+TEST(Windows, EmptyTitleShowsTwoBlanksAndRedWindowsHaveNoKeyBar) {
+  UiFixture f;
+  Durnax& d = f.d();
+  OpenWindow(d, 10, 5, 20, 8, colour::kLightGrey, colour::kRed, true, "", "KEYS", kSingleFrame);
+  EXPECT_EQ(f.row(5).substr(9, 11), "\xDA\xC4\xC4\xC4  \xC4\xC4\xC4\xC4\xBF");
+  EXPECT_EQ(f.row(8).find("KEYS"), std::string::npos);
+}
+
+TEST(Windows, ClosingRestoresTheScreenByteForByteAndOneExtraCloseRepeatsTheOutermost) {
+  UiFixture f;
+  Durnax& d = f.d();
+  DrawBackground(d);
+  auto background = f.machine().video.memory;
+  OpenWindow(d, 5, 5, 40, 15, colour::kWhite, colour::kCyan, true, "One", "", kDoubleFrame);
+  auto withFirst = f.machine().video.memory;
+  OpenWindow(d, 20, 8, 60, 20, colour::kWhite, colour::kBlue, true, "Two", "", kSingleFrame);
+  CloseWindow(d);
+  EXPECT_EQ(f.machine().video.memory, withFirst);
+  CloseWindow(d);
+  EXPECT_EQ(f.machine().video.memory, background);
+  f.machine().video.memory.fill(0x41);
+  CloseWindow(d);
+  EXPECT_EQ(f.machine().video.memory, background);
+  EXPECT_EQ(d.ui.screenSaveOffset, 0u);
+}
+
+TEST(Windows, ParkedLineBufferComesBackAndItsBlockIsFreed) {
+  UiFixture f;
+  Durnax& d = f.d();
+  d.config.setLine(0, "first");
+  d.config.setLine(600, "last");
+  int held = d.xms.xmsHandleCount;
+  std::uint16_t h = ParkLineBuffer(d);
+  ASSERT_NE(h, 0);
+  d.config.clearLines();
+  RestoreLineBuffer(d, h);
+  EXPECT_EQ(d.config.line(0), "first");
+  EXPECT_EQ(d.config.line(600), "last");
+  EXPECT_EQ(d.xms.xmsHandleCount, held);
+  RestoreLineBuffer(d, 0);  // a failed park restores nothing
+  EXPECT_EQ(d.config.line(0), "first");
+}
+
+TEST(Screen, HeaderLineEndsInColumn78AndKeepsAttributes) {
+  UiFixture f;
+  Durnax& d = f.d();
+  DrawBackground(d);
+  d.config.projectName = "TRUCK12";
+  d.config.configName = "V1.2";
+  DrawHeaderLine(d);
+  std::string t = "Project: <TRUCK12>    SW: <V1.2>";
+  EXPECT_EQ(f.row(1).substr(78 - t.size(), t.size()), t);
+  EXPECT_EQ(f.row(1)[78], ' ');
+  EXPECT_EQ(f.row(1).substr(2, 12), "DURNAX V2.05");
+  EXPECT_EQ(f.machine().video.attribute(60, 1), 0x70);
+}
+
+}  // namespace
+}  // namespace durnax
