@@ -1,0 +1,161 @@
+// The built program in a real terminal (tmux) and in a real window (Xvfb), driven and read
+// from outside as a person would see it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool HaveCommand(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class FrontendEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("durnax-ui-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+class TmuxSession {
+ public:
+  explicit TmuxSession(const std::string& command)
+      : tmux_("tmux -L durnax-test-" + std::to_string(::getpid()) + " ") {
+    std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str());
+    std::string cmd = tmux_ + "-f /dev/null new-session -d -x 80 -y 25 \"" + command + "\"";
+    started_ = std::system(cmd.c_str()) == 0;
+  }
+  ~TmuxSession() { std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str()); }
+  bool started() const { return started_; }
+  void keys(const std::string& names) { std::system((tmux_ + "send-keys " + names).c_str()); }
+  std::string screen() { return Capture(tmux_ + "capture-pane -p"); }
+  std::string query(const std::string& format) {
+    return Capture(tmux_ + "display-message -p '" + format + "'");
+  }
+  // Waits until the screen shows `text`.
+  bool waitFor(const std::string& text, std::chrono::milliseconds limit = 10s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+ private:
+  std::string tmux_;
+  bool started_ = false;
+};
+
+TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
+  if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
+  std::string command = "cd '" + dir_.string() + "' && TERM=xterm-256color '" + DURNAX_BINARY +
+                        "' --ui term --sim; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
+                        "grep -x -e icanon -e echo | tr '\\n' ' '; echo; sleep 60";
+  TmuxSession tmux(command);
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+  std::string menu = tmux.screen();
+  EXPECT_NE(menu.find("┌"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("│  0  Quit DURNAX"), std::string::npos) << menu;
+  EXPECT_EQ(tmux.query("#{alternate_on}"), "1\n");
+
+  // F10 opens help over the menu and Esc closes it again.
+  tmux.keys("F10");
+  ASSERT_TRUE(tmux.waitFor("Infobox")) << tmux.screen();
+  tmux.keys("Escape");
+  std::this_thread::sleep_for(300ms);
+  // Down moves the bar; Esc asks to quit; the answer y ends the program.
+  tmux.keys("Down");
+  std::this_thread::sleep_for(300ms);
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitFor("Quit DURNAX?  <Y> <N>")) << tmux.screen();
+  tmux.keys("y");
+  ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("icanon echo")) << tmux.screen();
+  EXPECT_EQ(tmux.query("#{alternate_on} #{cursor_flag}"), "0 1\n");
+}
+
+TEST_F(FrontendEndToEnd, TerminalIsRestoredOnSigterm) {
+  if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
+  std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
+                                 << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term --sim' '"
+                                 << DURNAX_BINARY << "'\n"
+                                 << "echo EXIT=$?\n"
+                                 << "stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e echo "
+                                    "| tr '\\n' ' '; echo\nsleep 60\n";
+  TmuxSession tmux("sh '" + (dir_ / "run.sh").string() + "'");
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+  pid_t pid = std::stoi(ReadFile(dir_ / "pid.txt"));
+  ASSERT_GT(pid, 1);
+  ::kill(pid, SIGTERM);
+  ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("icanon echo")) << tmux.screen();
+  EXPECT_EQ(tmux.query("#{alternate_on} #{cursor_flag}"), "0 1\n");
+}
+
+// The window under a virtual X server: what the window shows, read back from it, must be
+// the picture the headless "png" command writes for the same screen.
+TEST_F(FrontendEndToEnd, WindowShowsTheSamePixelsAsTheHeadlessPicture) {
+  if (!HaveCommand("xvfb-run") || !HaveCommand("xauth")) GTEST_SKIP() << "Xvfb is not installed";
+  std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\nwait 1s\npng script.png\nwait 4s\n";
+  std::string cmd = "cd '" + dir_.string() +
+                    "' && DURNAX_WINDOW_SHOT=window.png SDL_AUDIODRIVER=dummy "
+                    "xvfb-run -a -s '-screen 0 1600x1200x24' '" + DURNAX_BINARY +
+                    "' --ui sdl --sim --script s.txt >out.txt 2>err.txt; echo $? >done.txt &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto end = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(dir_ / "script.png") && !fs::exists(dir_ / "done.txt") &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(fs::exists(dir_ / "script.png")) << ReadFile(dir_ / "err.txt");
+  // The program is still showing the same screen for a few seconds.
+  std::this_thread::sleep_for(1s);
+  std::string window = ReadFile(dir_ / "window.png");
+  std::string script = ReadFile(dir_ / "script.png");
+  while (!fs::exists(dir_ / "done.txt") && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(100ms);
+  if (ReadFile(dir_ / "err.txt").find("no window") != std::string::npos)
+    GTEST_SKIP() << "the build has no window support: " << ReadFile(dir_ / "err.txt");
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "err.txt");
+  EXPECT_EQ(ReadFile(dir_ / "done.txt"), "0\n");
+  EXPECT_TRUE(window == script) << "the window differs from the headless picture";
+}
+
+}  // namespace
