@@ -1,0 +1,61 @@
+// The window draws exactly the screen picture: every character, colour and the graphics
+// planes, read back from the window (SDL's dummy video driver when there is no display).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/machine.h"
+#include "platform/screen_image.h"
+#if defined(DURNAX_HAVE_SDL)
+#include "platform/sdl/sdl_frontend.h"
+#endif
+
+namespace durnax {
+namespace {
+
+#if defined(DURNAX_HAVE_SDL)
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(SdlWindow, ShowsThePixelsOfTheScreenPicture) {
+  auto dir = std::filesystem::temp_directory_path() / ("durnax-sdl-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto shot = dir / "window.png";
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("DURNAX_WINDOW_SHOT", shot.c_str(), 1);
+  std::string error;
+  auto frontend = MakeSdlFrontend(&error);
+  unsetenv("DURNAX_WINDOW_SHOT");
+  if (!frontend) GTEST_SKIP() << "no window: " << error;
+
+  MachineOptions options;
+  options.clockMode = Clock::Mode::Virtual;
+  Machine machine(options, frontend.get());
+  frontend->start(machine);
+  // Every character in every colour pair, no blinking, cursor hidden.
+  for (int i = 0; i < 2000; ++i) {
+    machine.video.memory[2 * i] = static_cast<std::uint8_t>(i);
+    machine.video.memory[2 * i + 1] = static_cast<std::uint8_t>((i / 256 * 37 + i) & 0x7F);
+  }
+  machine.video.setCursorShape(0x20, 0);
+  frontend->present(machine);
+  EXPECT_EQ(ReadBytes(shot), EncodePng(RenderScreen(machine.video, machine.vga)));
+
+  machine.video.mode = TextVideo::kModeGraphics;
+  for (int x = 0; x < 640; ++x) machine.vga.setPixel(x, x % 480, static_cast<std::uint8_t>(x % 16));
+  machine.vga.palette[2] = {42, 44, 44};
+  frontend->present(machine);
+  EXPECT_EQ(ReadBytes(shot), EncodePng(RenderScreen(machine.video, machine.vga)));
+  frontend->stop(machine);
+  std::filesystem::remove_all(dir);
+}
+#endif
+
+}  // namespace
+}  // namespace durnax
