@@ -53,8 +53,12 @@ void TerminalPresent(benchmark::State& state, bool changed) {
   close(devNull);
 }
 
-void BM_TerminalPresentUnchanged(benchmark::State& state) { TerminalPresent(state, false); }
-void BM_TerminalPresentFullyChanged(benchmark::State& state) { TerminalPresent(state, true); }
+void BM_TerminalPresentUnchanged(benchmark::State& state) {
+  TerminalPresent(state, false);
+}
+void BM_TerminalPresentFullyChanged(benchmark::State& state) {
+  TerminalPresent(state, true);
+}
 BENCHMARK(BM_TerminalPresentUnchanged);
 BENCHMARK(BM_TerminalPresentFullyChanged);
 
@@ -69,7 +73,8 @@ BENCHMARK(BM_RenderTextScreen);
 #if defined(DURNAX_HAVE_SDL)
 void SdlPresent(benchmark::State& state, bool changed) {
   // Without a display the window goes to SDL's dummy video driver.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::string error;
   auto frontend = MakeSdlFrontend(&error);
@@ -80,8 +85,12 @@ void SdlPresent(benchmark::State& state, bool changed) {
   Present(state, *frontend, changed);
 }
 
-void BM_SdlPresentUnchanged(benchmark::State& state) { SdlPresent(state, false); }
-void BM_SdlPresentFullyChanged(benchmark::State& state) { SdlPresent(state, true); }
+void BM_SdlPresentUnchanged(benchmark::State& state) {
+  SdlPresent(state, false);
+}
+void BM_SdlPresentFullyChanged(benchmark::State& state) {
+  SdlPresent(state, true);
+}
 BENCHMARK(BM_SdlPresentUnchanged);
 BENCHMARK(BM_SdlPresentFullyChanged);
 #endif

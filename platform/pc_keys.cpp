@@ -24,39 +24,65 @@ constexpr std::array<KeyRow, 6> kUsRows = {{
 
 std::uint8_t NavScan(PcKey key) {
   switch (key) {
-    case PcKey::kUp: return scan::kUp;
-    case PcKey::kDown: return scan::kDown;
-    case PcKey::kLeft: return scan::kLeft;
-    case PcKey::kRight: return scan::kRight;
-    case PcKey::kHome: return scan::kHome;
-    case PcKey::kEnd: return scan::kEnd;
-    case PcKey::kPgUp: return scan::kPgUp;
-    case PcKey::kPgDn: return scan::kPgDn;
-    case PcKey::kIns: return scan::kIns;
-    case PcKey::kDel: return scan::kDel;
-    case PcKey::kCentre: return scan::kCentre;
-    default: return 0;
+    case PcKey::kUp:
+      return scan::kUp;
+    case PcKey::kDown:
+      return scan::kDown;
+    case PcKey::kLeft:
+      return scan::kLeft;
+    case PcKey::kRight:
+      return scan::kRight;
+    case PcKey::kHome:
+      return scan::kHome;
+    case PcKey::kEnd:
+      return scan::kEnd;
+    case PcKey::kPgUp:
+      return scan::kPgUp;
+    case PcKey::kPgDn:
+      return scan::kPgDn;
+    case PcKey::kIns:
+      return scan::kIns;
+    case PcKey::kDel:
+      return scan::kDel;
+    case PcKey::kCentre:
+      return scan::kCentre;
+    default:
+      return 0;
   }
 }
 
 std::uint8_t CtrlNavScan(PcKey key) {
   switch (key) {
-    case PcKey::kUp: return scan::kCtrlUp;
-    case PcKey::kDown: return scan::kCtrlDown;
-    case PcKey::kLeft: return scan::kCtrlLeft;
-    case PcKey::kRight: return scan::kCtrlRight;
-    case PcKey::kHome: return scan::kCtrlHome;
-    case PcKey::kEnd: return scan::kCtrlEnd;
-    case PcKey::kPgUp: return scan::kCtrlPgUp;
-    case PcKey::kPgDn: return scan::kCtrlPgDn;
-    case PcKey::kIns: return scan::kCtrlIns;
-    case PcKey::kDel: return scan::kCtrlDel;
-    case PcKey::kCentre: return 0x8F;
-    default: return 0;
+    case PcKey::kUp:
+      return scan::kCtrlUp;
+    case PcKey::kDown:
+      return scan::kCtrlDown;
+    case PcKey::kLeft:
+      return scan::kCtrlLeft;
+    case PcKey::kRight:
+      return scan::kCtrlRight;
+    case PcKey::kHome:
+      return scan::kCtrlHome;
+    case PcKey::kEnd:
+      return scan::kCtrlEnd;
+    case PcKey::kPgUp:
+      return scan::kCtrlPgUp;
+    case PcKey::kPgDn:
+      return scan::kCtrlPgDn;
+    case PcKey::kIns:
+      return scan::kCtrlIns;
+    case PcKey::kDel:
+      return scan::kCtrlDel;
+    case PcKey::kCentre:
+      return 0x8F;
+    default:
+      return 0;
   }
 }
 
-KeyPair Extended(std::uint8_t s) { return KeyPair{0, s}; }
+KeyPair Extended(std::uint8_t s) {
+  return KeyPair{0, s};
+}
 
 }  // namespace
 
@@ -71,13 +97,17 @@ std::uint8_t ScanCodeOfAscii(std::uint8_t ascii) {
   return 0;
 }
 
-KeyPair TypedCharacter(std::uint8_t cp437) { return KeyPair{cp437, ScanCodeOfAscii(cp437)}; }
+KeyPair TypedCharacter(std::uint8_t cp437) {
+  return KeyPair{cp437, ScanCodeOfAscii(cp437)};
+}
 
 std::optional<KeyPair> SpecialKey(PcKey key, PcModifiers mods) {
   int index = static_cast<int>(key);
   if (key >= PcKey::kF1 && key <= PcKey::kF10) {
-    std::uint8_t base = mods.alt ? scan::kAltF1 : mods.ctrl ? scan::kCtrlF1
-                        : mods.shift ? scan::kShiftF1 : scan::kF1;
+    std::uint8_t base = mods.alt     ? scan::kAltF1
+                        : mods.ctrl  ? scan::kCtrlF1
+                        : mods.shift ? scan::kShiftF1
+                                     : scan::kF1;
     return Extended(static_cast<std::uint8_t>(base + index));
   }
   if (key == PcKey::kF11 || key == PcKey::kF12) {
@@ -114,7 +144,8 @@ std::optional<KeyPair> SpecialKey(PcKey key, PcModifiers mods) {
 }
 
 std::optional<KeyPair> AltCharacter(std::uint8_t ascii) {
-  if (ascii >= '1' && ascii <= '9') return Extended(static_cast<std::uint8_t>(scan::kAlt1 + ascii - '1'));
+  if (ascii >= '1' && ascii <= '9')
+    return Extended(static_cast<std::uint8_t>(scan::kAlt1 + ascii - '1'));
   if (ascii == '0') return Extended(scan::kAlt1 + 9);
   if (ascii == '-') return Extended(scan::kAlt1 + 10);
   if (ascii == '=') return Extended(scan::kAlt1 + 11);

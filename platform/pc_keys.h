@@ -46,9 +46,33 @@ constexpr std::uint8_t kCtrlDel = 0x93;
 
 // The keys a host can report apart from typed characters, before modifiers are applied.
 enum class PcKey {
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-  kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kCentre,
-  kEnter, kEsc, kTab, kBackspace,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kCentre,
+  kEnter,
+  kEsc,
+  kTab,
+  kBackspace,
 };
 
 struct PcModifiers {

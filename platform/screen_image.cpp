@@ -85,7 +85,8 @@ void RenderText(const TextVideo& video, const ScreenRenderOptions& options, RgbI
       int y0 = (row - 1) * 16;
       for (int line = 0; line < 16; ++line) {
         std::uint8_t bits = glyph[line];
-        for (int bit = 0; bit < 8; ++bit) Fill(image, x0 + bit, y0 + line, (bits & (0x80 >> bit)) ? fg : bg);
+        for (int bit = 0; bit < 8; ++bit)
+          Fill(image, x0 + bit, y0 + line, (bits & (0x80 >> bit)) ? fg : bg);
       }
     }
   }
@@ -111,8 +112,8 @@ void RenderGraphics(const VgaPlanes& vga, RgbImage& image) {
       std::uint8_t p2 = vga.planes[2][index], p3 = vga.planes[3][index];
       for (int bit = 0; bit < 8; ++bit) {
         int shift = 7 - bit;
-        int colour = ((p0 >> shift) & 1) | (((p1 >> shift) & 1) << 1) |
-                     (((p2 >> shift) & 1) << 2) | (((p3 >> shift) & 1) << 3);
+        int colour = ((p0 >> shift) & 1) | (((p1 >> shift) & 1) << 1) | (((p2 >> shift) & 1) << 2) |
+                     (((p3 >> shift) & 1) << 3);
         Fill(image, byte * 8 + bit, y, colours[colour]);
       }
     }

@@ -29,8 +29,8 @@ struct ScreenRenderOptions {
   bool cursor = false;
 };
 
-constexpr int kTextImageWidth = TextVideo::kColumns * 8;   // 640
-constexpr int kTextImageHeight = TextVideo::kRows * 16;    // 400
+constexpr int kTextImageWidth = TextVideo::kColumns * 8;  // 640
+constexpr int kTextImageHeight = TextVideo::kRows * 16;   // 400
 
 // The colour the VGA DAC shows for a 6-bit palette entry.
 std::uint8_t Dac6To8(std::uint8_t v);

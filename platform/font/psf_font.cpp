@@ -19,8 +19,11 @@ bool Fail(std::string* error, const char* message) {
 std::optional<char32_t> NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& i,
                                  std::size_t end) {
   std::uint8_t lead = d[i++];
-  int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-              : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  int extra = lead < 0x80             ? 0
+              : (lead & 0xE0) == 0xC0 ? 1
+              : (lead & 0xF0) == 0xE0 ? 2
+              : (lead & 0xF8) == 0xF0 ? 3
+                                      : -1;
   if (extra < 0) return std::nullopt;
   char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
@@ -60,8 +63,10 @@ bool ParsePsf1(const std::vector<std::uint8_t>& data, PsfFont& font, std::string
       std::uint16_t u = GetU16(&data[i]);
       i += 2;
       if (u == 0xFFFF) break;
-      if (u == 0xFFFE) inSequence = true;
-      else if (!inSequence) font.unicode[g].push_back(u);
+      if (u == 0xFFFE)
+        inSequence = true;
+      else if (!inSequence)
+        font.unicode[g].push_back(u);
     }
   }
   return true;

@@ -269,12 +269,14 @@ class SdlFrontend : public Frontend {
   // Reads the picture back from the window and scales it down to the screen's own size.
   void saveShot(const SDL_Rect& dest, int scale, const std::string& path) {
     std::vector<std::uint8_t> window(static_cast<std::size_t>(dest.w) * dest.h * 3);
-    if (SDL_RenderReadPixels(renderer_, &dest, SDL_PIXELFORMAT_RGB24, window.data(), dest.w * 3) != 0)
+    if (SDL_RenderReadPixels(renderer_, &dest, SDL_PIXELFORMAT_RGB24, window.data(), dest.w * 3) !=
+        0)
       return;
     RgbImage shot(dest.w / scale, dest.h / scale);
     for (int y = 0; y < shot.height; ++y)
       for (int x = 0; x < shot.width; ++x) {
-        const std::uint8_t* p = &window[(static_cast<std::size_t>(y) * scale * dest.w + x * scale) * 3];
+        const std::uint8_t* p =
+            &window[(static_cast<std::size_t>(y) * scale * dest.w + x * scale) * 3];
         std::uint8_t* q = shot.at(x, y);
         q[0] = p[0];
         q[1] = p[1];

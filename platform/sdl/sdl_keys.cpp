@@ -10,49 +10,87 @@ namespace {
 // with it on they type digits through text input.
 std::optional<PcKey> SpecialOf(SDL_Keycode sym, bool numLock) {
   switch (sym) {
-    case SDLK_F1: return PcKey::kF1;
-    case SDLK_F2: return PcKey::kF2;
-    case SDLK_F3: return PcKey::kF3;
-    case SDLK_F4: return PcKey::kF4;
-    case SDLK_F5: return PcKey::kF5;
-    case SDLK_F6: return PcKey::kF6;
-    case SDLK_F7: return PcKey::kF7;
-    case SDLK_F8: return PcKey::kF8;
-    case SDLK_F9: return PcKey::kF9;
-    case SDLK_F10: return PcKey::kF10;
-    case SDLK_F11: return PcKey::kF11;
-    case SDLK_UP: return PcKey::kUp;
-    case SDLK_DOWN: return PcKey::kDown;
-    case SDLK_LEFT: return PcKey::kLeft;
-    case SDLK_RIGHT: return PcKey::kRight;
-    case SDLK_HOME: return PcKey::kHome;
-    case SDLK_END: return PcKey::kEnd;
-    case SDLK_PAGEUP: return PcKey::kPgUp;
-    case SDLK_PAGEDOWN: return PcKey::kPgDn;
-    case SDLK_INSERT: return PcKey::kIns;
-    case SDLK_DELETE: return PcKey::kDel;
+    case SDLK_F1:
+      return PcKey::kF1;
+    case SDLK_F2:
+      return PcKey::kF2;
+    case SDLK_F3:
+      return PcKey::kF3;
+    case SDLK_F4:
+      return PcKey::kF4;
+    case SDLK_F5:
+      return PcKey::kF5;
+    case SDLK_F6:
+      return PcKey::kF6;
+    case SDLK_F7:
+      return PcKey::kF7;
+    case SDLK_F8:
+      return PcKey::kF8;
+    case SDLK_F9:
+      return PcKey::kF9;
+    case SDLK_F10:
+      return PcKey::kF10;
+    case SDLK_F11:
+      return PcKey::kF11;
+    case SDLK_UP:
+      return PcKey::kUp;
+    case SDLK_DOWN:
+      return PcKey::kDown;
+    case SDLK_LEFT:
+      return PcKey::kLeft;
+    case SDLK_RIGHT:
+      return PcKey::kRight;
+    case SDLK_HOME:
+      return PcKey::kHome;
+    case SDLK_END:
+      return PcKey::kEnd;
+    case SDLK_PAGEUP:
+      return PcKey::kPgUp;
+    case SDLK_PAGEDOWN:
+      return PcKey::kPgDn;
+    case SDLK_INSERT:
+      return PcKey::kIns;
+    case SDLK_DELETE:
+      return PcKey::kDel;
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return PcKey::kEnter;
-    case SDLK_ESCAPE: return PcKey::kEsc;
-    case SDLK_TAB: return PcKey::kTab;
-    case SDLK_BACKSPACE: return PcKey::kBackspace;
-    default: break;
+    case SDLK_KP_ENTER:
+      return PcKey::kEnter;
+    case SDLK_ESCAPE:
+      return PcKey::kEsc;
+    case SDLK_TAB:
+      return PcKey::kTab;
+    case SDLK_BACKSPACE:
+      return PcKey::kBackspace;
+    default:
+      break;
   }
   if (numLock) return std::nullopt;
   switch (sym) {
-    case SDLK_KP_8: return PcKey::kUp;
-    case SDLK_KP_2: return PcKey::kDown;
-    case SDLK_KP_4: return PcKey::kLeft;
-    case SDLK_KP_6: return PcKey::kRight;
-    case SDLK_KP_7: return PcKey::kHome;
-    case SDLK_KP_1: return PcKey::kEnd;
-    case SDLK_KP_9: return PcKey::kPgUp;
-    case SDLK_KP_3: return PcKey::kPgDn;
-    case SDLK_KP_0: return PcKey::kIns;
-    case SDLK_KP_PERIOD: return PcKey::kDel;
-    case SDLK_KP_5: return PcKey::kCentre;
-    default: return std::nullopt;
+    case SDLK_KP_8:
+      return PcKey::kUp;
+    case SDLK_KP_2:
+      return PcKey::kDown;
+    case SDLK_KP_4:
+      return PcKey::kLeft;
+    case SDLK_KP_6:
+      return PcKey::kRight;
+    case SDLK_KP_7:
+      return PcKey::kHome;
+    case SDLK_KP_1:
+      return PcKey::kEnd;
+    case SDLK_KP_9:
+      return PcKey::kPgUp;
+    case SDLK_KP_3:
+      return PcKey::kPgDn;
+    case SDLK_KP_0:
+      return PcKey::kIns;
+    case SDLK_KP_PERIOD:
+      return PcKey::kDel;
+    case SDLK_KP_5:
+      return PcKey::kCentre;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -99,8 +99,8 @@ class TerminalFrontend : public Frontend {
     if (isatty(options_.inputFd) && tcgetattr(options_.inputFd, &saved_) == 0) {
       saved = &saved_;
       termios raw = saved_;
-      raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                            ICRNL | IXON);
+      raw.c_iflag &=
+          ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
       raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
       raw.c_cflag |= CS8;
       raw.c_cc[VMIN] = 0;
@@ -253,7 +253,8 @@ class TerminalFrontend : public Frontend {
     auto deadline = SteadyClock::now() + std::chrono::milliseconds(kProbeTimeoutMs);
     std::string input;
     for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
       if (left.count() <= 0) break;
       if (!ReadAvailable(options_.inputFd, input, static_cast<int>(left.count()))) break;
       std::size_t start = input.find("\x1b[?");
@@ -308,7 +309,9 @@ class TerminalFrontend : public Frontend {
 
 }  // namespace
 
-bool TerminalAvailable() { return isatty(0) && isatty(1); }
+bool TerminalAvailable() {
+  return isatty(0) && isatty(1);
+}
 
 std::unique_ptr<Frontend> MakeTerminalFrontend(std::string* error) {
   if (!TerminalAvailable()) {

@@ -67,7 +67,9 @@ void OnCrash(int sig) {
   Reraise(sig);
 }
 
-void OnResize(int) { TheGuard().resized = 1; }
+void OnResize(int) {
+  TheGuard().resized = 1;
+}
 
 void Install(int sig, void (*handler)(int)) {
   struct sigaction action {};
@@ -77,7 +79,9 @@ void Install(int sig, void (*handler)(int)) {
   sigaction(sig, &action, &TheGuard().previous[sig]);
 }
 
-void RestoreAtExit() { RestoreNow(); }
+void RestoreAtExit() {
+  RestoreNow();
+}
 
 }  // namespace
 

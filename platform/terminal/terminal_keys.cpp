@@ -34,8 +34,12 @@ DecodedKey Key(std::optional<KeyPair> key, std::size_t length) {
   if (!key) return {Status::kIgnored, {}, length};
   return {Status::kKey, *key, length};
 }
-DecodedKey Incomplete() { return {Status::kIncomplete, {}, 0}; }
-DecodedKey Ignored(std::size_t length) { return {Status::kIgnored, {}, length}; }
+DecodedKey Incomplete() {
+  return {Status::kIncomplete, {}, 0};
+}
+DecodedKey Ignored(std::size_t length) {
+  return {Status::kIgnored, {}, length};
+}
 
 // xterm's modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
 PcModifiers ModifiersOf(int param) {
@@ -50,42 +54,75 @@ PcModifiers ModifiersOf(int param) {
 
 std::optional<PcKey> LetterKey(std::uint8_t final) {
   switch (final) {
-    case 'A': return PcKey::kUp;
-    case 'B': return PcKey::kDown;
-    case 'C': return PcKey::kRight;
-    case 'D': return PcKey::kLeft;
-    case 'E': return PcKey::kCentre;
-    case 'F': return PcKey::kEnd;
-    case 'H': return PcKey::kHome;
-    case 'P': return PcKey::kF1;
-    case 'Q': return PcKey::kF2;
-    case 'R': return PcKey::kF3;
-    case 'S': return PcKey::kF4;
-    default: return std::nullopt;
+    case 'A':
+      return PcKey::kUp;
+    case 'B':
+      return PcKey::kDown;
+    case 'C':
+      return PcKey::kRight;
+    case 'D':
+      return PcKey::kLeft;
+    case 'E':
+      return PcKey::kCentre;
+    case 'F':
+      return PcKey::kEnd;
+    case 'H':
+      return PcKey::kHome;
+    case 'P':
+      return PcKey::kF1;
+    case 'Q':
+      return PcKey::kF2;
+    case 'R':
+      return PcKey::kF3;
+    case 'S':
+      return PcKey::kF4;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<PcKey> TildeKey(int number) {
   switch (number) {
-    case 1: case 7: return PcKey::kHome;
-    case 2: return PcKey::kIns;
-    case 3: return PcKey::kDel;
-    case 4: case 8: return PcKey::kEnd;
-    case 5: return PcKey::kPgUp;
-    case 6: return PcKey::kPgDn;
-    case 11: return PcKey::kF1;
-    case 12: return PcKey::kF2;
-    case 13: return PcKey::kF3;
-    case 14: return PcKey::kF4;
-    case 15: return PcKey::kF5;
-    case 17: return PcKey::kF6;
-    case 18: return PcKey::kF7;
-    case 19: return PcKey::kF8;
-    case 20: return PcKey::kF9;
-    case 21: return PcKey::kF10;
-    case 23: return PcKey::kF11;
-    case 24: return PcKey::kF12;
-    default: return std::nullopt;
+    case 1:
+    case 7:
+      return PcKey::kHome;
+    case 2:
+      return PcKey::kIns;
+    case 3:
+      return PcKey::kDel;
+    case 4:
+    case 8:
+      return PcKey::kEnd;
+    case 5:
+      return PcKey::kPgUp;
+    case 6:
+      return PcKey::kPgDn;
+    case 11:
+      return PcKey::kF1;
+    case 12:
+      return PcKey::kF2;
+    case 13:
+      return PcKey::kF3;
+    case 14:
+      return PcKey::kF4;
+    case 15:
+      return PcKey::kF5;
+    case 17:
+      return PcKey::kF6;
+    case 18:
+      return PcKey::kF7;
+    case 19:
+      return PcKey::kF8;
+    case 20:
+      return PcKey::kF9;
+    case 21:
+      return PcKey::kF10;
+    case 23:
+      return PcKey::kF11;
+    case 24:
+      return PcKey::kF12;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -168,22 +205,31 @@ DecodedKey DecodeSs3(const ByteReader& in) {
   if (auto key = LetterKey(c)) return Key(SpecialKey(*key, ModifiersOf(modifier)), length);
   if (c == 'M') return Key(SpecialKey(PcKey::kEnter, {}), length);
   // The keypad in application mode: j..y are * + , - . / 0..9.
-  if (c >= 'j' && c <= 'y') return Key(TypedCharacter(static_cast<std::uint8_t>(c - 'j' + '*')), length);
+  if (c >= 'j' && c <= 'y')
+    return Key(TypedCharacter(static_cast<std::uint8_t>(c - 'j' + '*')), length);
   return Ignored(length);
 }
 
 // Bytes below 0x20 and DEL: Enter, Tab, Backspace and the Ctrl combinations.
 DecodedKey DecodeControl(std::uint8_t c) {
   switch (c) {
-    case 0x0D: return Key(SpecialKey(PcKey::kEnter, {}), 1);
-    case 0x09: return Key(SpecialKey(PcKey::kTab, {}), 1);
+    case 0x0D:
+      return Key(SpecialKey(PcKey::kEnter, {}), 1);
+    case 0x09:
+      return Key(SpecialKey(PcKey::kTab, {}), 1);
     case 0x08:
-    case 0x7F: return Key(SpecialKey(PcKey::kBackspace, {}), 1);
-    case 0x1C: return Key(KeyPair{0x1C, 0x2B}, 1);
-    case 0x1D: return Key(KeyPair{0x1D, 0x1B}, 1);
-    case 0x1E: return Key(KeyPair{0x1E, 0x07}, 1);
-    case 0x1F: return Key(KeyPair{0x1F, 0x0C}, 1);
-    default: break;
+    case 0x7F:
+      return Key(SpecialKey(PcKey::kBackspace, {}), 1);
+    case 0x1C:
+      return Key(KeyPair{0x1C, 0x2B}, 1);
+    case 0x1D:
+      return Key(KeyPair{0x1D, 0x1B}, 1);
+    case 0x1E:
+      return Key(KeyPair{0x1E, 0x07}, 1);
+    case 0x1F:
+      return Key(KeyPair{0x1F, 0x0C}, 1);
+    default:
+      break;
   }
   if (c >= 1 && c <= 26) return Key(CtrlLetter(static_cast<std::uint8_t>('a' + c - 1)), 1);
   return Ignored(1);
@@ -213,8 +259,10 @@ DecodedKey DecodeEscape(const ByteReader& in) {
 // A UTF-8 character: its code page 437 byte with the US scan code of that character.
 DecodedKey DecodeUtf8(const ByteReader& in) {
   std::uint8_t lead = *in.peek(0);
-  std::size_t need = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                     : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  std::size_t need = (lead & 0xE0) == 0xC0   ? 2
+                     : (lead & 0xF0) == 0xE0 ? 3
+                     : (lead & 0xF8) == 0xF0 ? 4
+                                             : 0;
   if (need == 0) return Ignored(1);
   std::string text(1, static_cast<char>(lead));
   for (std::size_t i = 1; i < need; ++i) {

@@ -8,7 +8,9 @@ namespace {
 // PC colour order (blue first) to the ANSI order (red first).
 constexpr std::uint8_t kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+void AppendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
 
 void MoveTo(std::string& out, int column, int row) {
   out += "\x1b[";

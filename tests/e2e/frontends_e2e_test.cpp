@@ -137,7 +137,8 @@ TEST_F(FrontendEndToEnd, WindowShowsTheSamePixelsAsTheHeadlessPicture) {
   std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\nwait 1s\npng script.png\nwait 4s\n";
   std::string cmd = "cd '" + dir_.string() +
                     "' && DURNAX_WINDOW_SHOT=window.png SDL_AUDIODRIVER=dummy "
-                    "xvfb-run -a -s '-screen 0 1600x1200x24' '" + DURNAX_BINARY +
+                    "xvfb-run -a -s '-screen 0 1600x1200x24' '" +
+                    DURNAX_BINARY +
                     "' --ui sdl --sim --script s.txt >out.txt 2>err.txt; echo $? >done.txt &";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto end = std::chrono::steady_clock::now() + 30s;

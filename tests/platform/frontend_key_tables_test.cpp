@@ -13,7 +13,9 @@
 namespace durnax {
 namespace {
 
-std::uint8_t CodeOf(KeyPair k) { return KeyCodeOf(k.ascii, k.scan); }
+std::uint8_t CodeOf(KeyPair k) {
+  return KeyCodeOf(k.ascii, k.scan);
+}
 
 std::uint8_t Alt(char letter) {
   static const std::string kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
@@ -86,7 +88,10 @@ const std::vector<TerminalCase> kTerminalCases = {
     {"Ctrl+Up gives 1", "\x1b[1;5A", 1},
     {"Alt+X", "\x1bx", Alt('x')},
     {"Alt+Shift+X", "\x1bX", Alt('x')},
-    {"Alt+A", "\x1b" "a", Alt('a')},
+    {"Alt+A",
+     "\x1b"
+     "a",
+     Alt('a')},
     {"Alt+O alone", "\x1bO", Alt('o')},
     {"u umlaut", "\xc3\xbc", 1},  // code page 437 0x81: above 122
 };

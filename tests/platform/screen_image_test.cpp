@@ -15,7 +15,8 @@ namespace durnax {
 namespace {
 
 std::uint32_t BigU32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
 }
 
 // Reads back an 8-bit RGB PNG as written by EncodePng (filters None and Up).
@@ -29,7 +30,8 @@ RgbImage DecodeOwnPng(const std::vector<std::uint8_t>& png) {
     const std::uint8_t* data = &png[at + 8];
     uLong crc = crc32(crc32(0L, Z_NULL, 0), &png[at + 4], length + 4);
     EXPECT_EQ(crc, BigU32(data + length)) << type;
-    if (type == "IHDR") image = RgbImage(static_cast<int>(BigU32(data)), static_cast<int>(BigU32(data + 4)));
+    if (type == "IHDR")
+      image = RgbImage(static_cast<int>(BigU32(data)), static_cast<int>(BigU32(data + 4)));
     if (type == "IDAT") packed.insert(packed.end(), data, data + length);
     at += 12 + length;
   }
@@ -41,7 +43,8 @@ RgbImage DecodeOwnPng(const std::vector<std::uint8_t>& png) {
     const std::uint8_t* row = &raw[y * (stride + 1)];
     for (std::size_t i = 0; i < stride; ++i) {
       std::uint8_t above = y > 0 ? image.pixels[(y - 1) * stride + i] : 0;
-      image.pixels[y * stride + i] = static_cast<std::uint8_t>(row[1 + i] + (row[0] == 2 ? above : 0));
+      image.pixels[y * stride + i] =
+          static_cast<std::uint8_t>(row[1 + i] + (row[0] == 2 ? above : 0));
     }
   }
   return image;
@@ -61,9 +64,9 @@ TEST(VgaFont, EveryCharacterHasItsGlyphAndOnlyBlanksAreEmpty) {
     EXPECT_EQ(empty, b == 0x00 || b == 0x20 || b == 0xFF) << "byte " << b;
   }
   // Box drawing glyphs reach the cell's edges so frames join.
-  EXPECT_EQ(font[0xC4][8] | font[0xC4][7], 0xFF);  // ─
+  EXPECT_EQ(font[0xC4][8] | font[0xC4][7], 0xFF);                                // ─
   for (int line = 0; line < 16; ++line) EXPECT_NE(font[0xBA][line], 0) << line;  // ║
-  EXPECT_NE(font[0x01], font[0x02]);  // ☺ ☻ differ
+  EXPECT_NE(font[0x01], font[0x02]);                                             // ☺ ☻ differ
 }
 
 TEST(ScreenImage, TextCellsUseGlyphColoursBlinkAndCursor) {
@@ -84,8 +87,8 @@ TEST(ScreenImage, TextCellsUseGlyphColoursBlinkAndCursor) {
   ASSERT_EQ(shown.height, 400);
   EXPECT_TRUE(IsColour(shown, 3, 8, 14));
   EXPECT_TRUE(IsColour(shown, 8 + 3, 8, 12));
-  EXPECT_TRUE(IsColour(shown, 639, 399, 0));   // cursor in the cell's black foreground
-  EXPECT_TRUE(IsColour(shown, 639, 384, 7));   // above the cursor's lines
+  EXPECT_TRUE(IsColour(shown, 639, 399, 0));  // cursor in the cell's black foreground
+  EXPECT_TRUE(IsColour(shown, 639, 384, 7));  // above the cursor's lines
 
   RgbImage blinkOff = RenderScreen(video, vga, {.blinkVisible = false, .cursor = false});
   EXPECT_TRUE(IsColour(blinkOff, 3, 8, 14));

@@ -26,7 +26,8 @@ TEST(SdlWindow, ShowsThePixelsOfTheScreenPicture) {
   auto dir = std::filesystem::temp_directory_path() / ("durnax-sdl-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto shot = dir / "window.png";
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("DURNAX_WINDOW_SHOT", shot.c_str(), 1);
   std::string error;

@@ -29,14 +29,14 @@ TEST(TerminalPainter, SendsOnlyChangedCellsAndColours) {
     video.memory[2 * i + 1] = 0x17;
   }
   video.character(3, 1) = 0xC9;  // ╔
-  video.attribute(3, 1) = 0x9E;   // blinking yellow on blue
+  video.attribute(3, 1) = 0x9E;  // blinking yellow on blue
   video.setCursorShape(0x20, 0);
   TerminalGrid grid;
   TextToGrid(video, grid);
   TerminalPainter painter;
   std::string first;
   painter.paint(grid, 1, 1, false, first);
-  EXPECT_NE(first.find("\xe2\x95\x94"), std::string::npos);   // ╔ in UTF-8
+  EXPECT_NE(first.find("\xe2\x95\x94"), std::string::npos);     // ╔ in UTF-8
   EXPECT_NE(first.find("\x1b[0;5;93;44m"), std::string::npos);  // blink, bright yellow, blue
 
   std::string unchanged;
@@ -96,15 +96,16 @@ class TerminalOnPipes : public ::testing::Test {
     o.columns = 80;
     o.rows = 25;
     frontend_ = MakeTerminalFrontendOn(o);
-    machine_ = std::make_unique<Machine>(VirtualTime(),
-                                         frontend_.get());
+    machine_ = std::make_unique<Machine>(VirtualTime(), frontend_.get());
     frontend_->start(*machine_);
   }
   void TearDown() override {
     frontend_->stop(*machine_);
     for (int fd : {input_[0], input_[1], output_[0], output_[1]}) close(fd);
   }
-  void type(const std::string& bytes) { ASSERT_EQ(write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   std::string sent() {
     std::string all;
     char buffer[65536];
