@@ -223,8 +223,10 @@ TEST(SimLine, StreamsAtTheLineRateWithRepliesBetweenFrames) {
   const Frame* reply = FindFrame(frames, 0xE2);
   ASSERT_TRUE(reply);
   // Every variable frame is whole (the last one may still be arriving).
-  for (std::size_t i = 0; i + 1 < frames.size(); ++i)
-    if (frames[i].header <= 223) EXPECT_EQ(frames[i].data.size(), 2u) << "a frame cut by the reply";
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+    if (frames[i].header > 223) continue;
+    EXPECT_EQ(frames[i].data.size(), 2u) << "a frame cut by the reply";
+  }
 }
 
 TEST(SimLine, SilenceThenAnotherVersion) {
