@@ -54,6 +54,12 @@ void Uart::applySettings() {
 
 void Uart::pollBackend(Micros now) const {
   if (!backend_ || now == lastPoll_) return;
+  // A real line is read at most every quarter millisecond: a character takes about a
+  // millisecond at the usual rates, and every read is a system call.
+  constexpr Micros kRealLinePollInterval = 250;
+  if (backend_->nextArrival() == SerialBackend::kNeverArrives && lastPoll_ >= 0 &&
+      now - lastPoll_ < kRealLinePollInterval)
+    return;
   lastPoll_ = now;
   scratchChars_.clear();
   backend_->poll(now, scratchChars_);
