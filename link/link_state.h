@@ -1,11 +1,17 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "link/trace_record.h"
+#include "platform/uart.h"
 
 namespace durnax {
 
-// State of the converter link: the port the settings chose and the receive-side counters
-// that the rest of the program reads.
+// State of the converter link: the port the settings chose, the UART behind it, the
+// receive handler's frame state and counters, the command exchange in progress and the
+// definition parser's position.
 struct LinkState {
   // The settings file chooses the port and its speed; the port is opened with them.
   std::string comPortName = "COM1";
@@ -13,9 +19,47 @@ struct LinkState {
   // What each port name means on this host: a serial device path or "tcp:HOST:PORT".
   std::string com1Device = "/dev/ttyS0";
   std::string com2Device = "/dev/ttyS1";
+  // A line given on the command line ("--link SPEC", "--sim"): replaces the port's device.
+  // "none" leaves the line unconnected without a warning.
+  std::string linkOverride;
 
+  // Port selection: base address, interrupt vector and the port's mask bit at the
+  // interrupt controller.
+  std::uint16_t portBase = uart_ports::kCom1Base;
+  std::uint8_t portVector = 0x0C;
+  std::uint8_t portMaskBit = 0x10;
+  // The UART and the line behind it; created by the first UartOpen.
+  std::unique_ptr<Uart> uart;
+  // The receive handler sits at the port's vector; the vector found before it was empty.
+  bool handlerInstalled = false;
+  // Why the line could not be opened, until the user has been told.
+  std::string lineError;
+
+  // Receive state, written by the receive handler.
+  std::uint16_t currentHeader = 0;
+  std::uint16_t frameIndex = 0;
+  std::array<std::uint8_t, 7> shortFrame{};
+  std::int16_t receiveLength = 0;
+  bool replyComplete = false;
+  std::uint8_t framesSinceSend = 0;
+  std::int16_t awaitedParameter = 0;
   std::uint16_t rxInterruptCount = 0;
   std::int16_t lineErrorCount = 0;
+  bool header234Seen = false;
+
+  // Variable frames recorded for the PC slow trace; the flags of its two halves live with
+  // the trace store.
+  std::array<TraceRecord, kTraceRingSize> TraceRing{};
+  std::uint16_t TraceRingIndex = 0;
+
+  // The command exchange: 0x1B, the code and up to seven argument bytes.
+  std::string currentCommand;
+  bool transactionFailed = false;
+
+  // Definition replies: the table being filled (0 variables, 1 parameters, 2 formats) and
+  // the entry the last number field selected.
+  std::int16_t definitionTable = 0;
+  std::int16_t definitionNumber = 0;
 };
 
 // The host device of the chosen port: COM2's for "COM2", COM1's for every other name.

@@ -1,13 +1,35 @@
 #include "link/resync.h"
 
 #include "app/durnax.h"
+#include "link/commands.h"
+#include "link/config_upload.h"
+#include "link/line_connection.h"
+#include "link/parameter_exchange.h"
+#include "link/transactions.h"
+#include "ui/screen.h"
 
 namespace durnax {
 
-// Until a serial port is opened there is nobody to wake and nothing to ask: the link stays
-// silent and the indicator says so.
-void Resync(Durnax&) {}
-
-bool ReadRunState(Durnax&, int&) { return false; }
+void Resync(Durnax& d) {
+  Configuration& c = d.config;
+  ReportLineNotice(d);
+  if (c.linkSilent) {
+    SetCommand(d, command::kWake);
+    if (c.transmissionState != 0) SendOnly(d);
+    c.sendFastMode = false;
+    return;
+  }
+  if (CheckToolVersion(d)) {
+    const std::string before = c.configName;
+    ReadVersion(d);
+    if (c.configName != before) ReadConfiguration(d);
+    ReadAllParameters(d);
+    c.resyncPending = false;
+    if (c.transmissionState == 1) c.transmissionState = 0;
+    DrawHeaderLine(d);
+  } else {
+    c.resyncPending = false;
+  }
+}
 
 }  // namespace durnax

@@ -1,14 +1,15 @@
 #pragma once
+#include "link/converter_queries.h"
 
 namespace durnax {
 
 struct Durnax;
 
-// One step of link re-synchronisation while the link is silent: wake the converter, and
-// once data flows again re-read its versions, redraw the header line and clear
-// resyncPending.
+// One step of link re-synchronisation while resyncPending is set. While the link is silent:
+// the wake-up command (unless transmission is off). Once data flows again: when the
+// converter accepts this tool, its version is read (a changed version reads the whole
+// configuration again), then all parameters, and the header line is redrawn; either way
+// the re-synchronisation is over.
 void Resync(Durnax& d);
-// Asks the converter for the run state of its trace; false when no answer came.
-bool ReadRunState(Durnax& d, int& state);
 
 }  // namespace durnax

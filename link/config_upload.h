@@ -1,0 +1,26 @@
+#pragma once
+#include <array>
+
+#include "config/configuration.h"
+
+namespace durnax {
+
+struct Durnax;
+
+// "Read Converter Configuration": the link test, the tool version check, the software
+// version, then formats, parameters, variables, error texts and the parameter values. Each
+// step replaces its table only when its reply came; the sequence stops once the link has
+// gone silent. Display settings of variables survive by name.
+void ReadConfiguration(Durnax& d);
+
+void ReadFormatDefinitions(Durnax& d);
+void ReadParameterDefinitions(Durnax& d);
+void ReadVariableDefinitions(Durnax& d);
+void ReadErrorDefinitions(Durnax& d);
+
+// After a new variable table: every named variable takes the display settings (scale,
+// instruments, fast sending) of the first old variable with exactly its name, others the
+// defaults of their format.
+void KeepDisplaySettings(Configuration& c, const std::array<VariableDef, Configuration::kVariables>& old);
+
+}  // namespace durnax

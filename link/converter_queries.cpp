@@ -1,0 +1,155 @@
+#include "link/converter_queries.h"
+
+#include <string>
+
+#include "app/durnax.h"
+#include "link/decimal_text.h"
+#include "link/commands.h"
+#include "link/transactions.h"
+#include "platform/little_endian.h"
+#include "ui/message_box.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+constexpr std::size_t kConfigNameLength = 24;
+constexpr std::size_t kToolVersionLength = 16;
+constexpr std::size_t kCswVersionLength = 40;
+constexpr std::size_t kVersionDigits = 24;
+constexpr double kLowestToolVersion = 2.0;
+constexpr std::uint8_t kFirstCounterBlock = 101;  // 'e'
+constexpr std::uint8_t kLastCounterBlock = 118;   // 'v'
+constexpr int kBlockBytes = 16;
+constexpr int kCountersPerBlock = 15;
+
+std::uint8_t Reply(const Durnax& d, int i) {
+  const auto& b = d.config.receiveBuffer;
+  return i >= 0 && i < static_cast<int>(b.size()) ? b[i] : 0;
+}
+
+// The printable reply bytes 1..receiveLength, at most `limit` of them.
+std::string PrintableReply(const Durnax& d, std::size_t limit) {
+  std::string text;
+  for (int i = 1; i <= d.link.receiveLength; ++i) {
+    const std::uint8_t b = Reply(d, i);
+    if (b > 31 && text.size() < limit) text.push_back(static_cast<char>(b));
+  }
+  return text;
+}
+
+}  // namespace
+
+bool TestCommunication(Durnax& d) {
+  SetCommand(d, command::kQuery, {command::kVersion});
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    Transact(d, true, "Test Communication");
+    if (d.link.transactionFailed) break;
+    const int length = d.link.receiveLength;
+    if (length >= 4 && length <= 23 && Reply(d, 0) == command::kVersion && ReplyChecksumOk(d))
+      break;
+  }
+  return d.link.transactionFailed;
+}
+
+void ReadVersion(Durnax& d) {
+  d.config.configName.clear();
+  SetCommand(d, command::kQuery, {command::kVersion});
+  TransactChecked(d, true, "Version");
+  if (d.link.transactionFailed) return;
+  if (Reply(d, d.link.receiveLength) == 0) --d.link.receiveLength;
+  if (Reply(d, 0) != command::kVersion) return;
+  for (int i = 1; i <= d.link.receiveLength && d.config.configName.size() < kConfigNameLength; ++i)
+    d.config.configName.push_back(static_cast<char>(Reply(d, i)));
+}
+
+double ToolVersionNumber(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (((c >= '0' && c <= '9') || c == '.') && digits.size() < kVersionDigits) digits.push_back(c);
+  double v = 0.0;
+  return ParseDecimalReal(digits, v) ? v : 0.0;
+}
+
+bool CheckToolVersion(Durnax& d) {
+  std::string& text = d.config.toolVersionText;
+  text.clear();
+  double version = 1.0;
+  SetCommand(d, command::kQuery, {command::kToolVersion});
+  TransactChecked(d, true, "Version DURNAX");
+  if (!d.link.transactionFailed && Reply(d, 0) == command::kToolVersion)
+    text = PrintableReply(d, kToolVersionLength);
+  if (text.find("DURNAX V") != std::string::npos) {
+    version = ToolVersionNumber(text);
+    if (version < kLowestToolVersion) ShowWarning(d, "You use an incompatible DURNAX version", true);
+  }
+  return version >= kLowestToolVersion;
+}
+
+void ReadCswVersion(Durnax& d) {
+  d.config.cswVersionText.clear();
+  SetCommand(d, command::kQuery, {command::kCswVersion});
+  TransactChecked(d, true, "Version_CSW");
+  if (!d.link.transactionFailed && Reply(d, 0) == command::kCswVersion)
+    d.config.cswVersionText = PrintableReply(d, kCswVersionLength);
+}
+
+void ReadStatistic(Durnax& d) {
+  SetCommand(d, command::kQuery, {command::kStatistic});
+  TransactChecked(d, false, "");
+  if (d.link.transactionFailed) return;
+  for (int i = 0; i < 7; ++i)
+    d.config.statisticCounters[i] = GetI32(d.config.receiveBuffer.data() + 1 + 4 * i);
+}
+
+bool ReadRunState(Durnax& d, int& state) {
+  // A stale reply in the buffer must not pass for an answer.
+  d.config.receiveBuffer[0] = 13;
+  SetCommand(d, command::kTrace, {command::kTraceRunState});
+  Transact(d, false, "");
+  if (d.link.transactionFailed || !ReplyChecksumOk(d) || Reply(d, 0) != command::kTraceRunState)
+    return false;
+  state = Reply(d, 1);
+  return true;
+}
+
+void ReadErrorCounters(Durnax& d) {
+  d.config.errorCounters.fill(0);
+  OpenMessageBox(d, 40, 15, "   ErrorBuffer    ", "Receive Data", "");
+  for (int block = kFirstCounterBlock; block <= kLastCounterBlock; ++block) {
+    SetCommand(d, command::kReadEeprom, {static_cast<std::uint8_t>(block)});
+    TransactChecked(d, false, "");
+    bool unreadable = true;
+    for (int k = 0; k < kBlockBytes; ++k) unreadable = unreadable && Reply(d, k) == 'Z';
+    if (d.link.transactionFailed || unreadable) {
+      if (!unreadable)
+        NoDataWarning(d);
+      else
+        ShowWarning(d, "E\xFDPROM Error", true);
+      break;
+    }
+    for (int k = 0; k < kBlockBytes; ++k) {
+      const int e = (block - kFirstCounterBlock) * kCountersPerBlock + k;
+      if (e < 256) d.config.errorCounters[e] = Reply(d, k);
+    }
+  }
+  CloseWindow(d);
+}
+
+void ReadErrorSequence(Durnax& d) {
+  SetCommand(d, command::kErrorSequence);
+  TransactChecked(d, true, "ErrorBuffer");
+  if (d.link.transactionFailed) {
+    NoDataWarning(d);
+    return;
+  }
+  // Byte 15 names the oldest entry of the ring 0..14; a position outside it is taken
+  // modulo the ring rather than read from beyond the reply.
+  int p = Reply(d, 15) % 15;
+  for (int i = 0; i < 15; ++i) {
+    d.config.errorSequence[i] = Reply(d, p);
+    p = p == 14 ? 0 : p + 1;
+  }
+}
+
+}  // namespace durnax

@@ -1,0 +1,105 @@
+#include "link/line_connection.h"
+
+#include <algorithm>
+
+#include "app/durnax.h"
+#include "sim/open_serial_backend.h"
+#include "ui/conversions.h"
+#include "ui/key_input.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+constexpr std::size_t kWarningWidth = 70;
+constexpr Micros kWarningShown = 3 * kMicrosPerSecond;
+constexpr int kWarningTopRow = 8;
+
+std::vector<std::string> Wrap(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (rest.size() > kWarningWidth) {
+    std::size_t cut = rest.rfind(' ', kWarningWidth);
+    if (cut == std::string::npos || cut == 0) cut = kWarningWidth;
+    lines.push_back(rest.substr(0, cut));
+    rest = TrimLeft(rest.substr(cut));
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+}  // namespace
+
+std::string LineSpec(const Durnax& d) {
+  if (!d.link.linkOverride.empty()) return d.link.linkOverride;
+  return d.link.portBase == uart_ports::kCom2Base ? d.link.com2Device : d.link.com1Device;
+}
+
+void ConnectLine(Durnax& d) {
+  LinkState& l = d.link;
+  if (l.uart) {
+    l.uart->setBase(l.portBase);
+    return;
+  }
+  const std::string spec = LineSpec(d);
+  std::unique_ptr<SerialBackend> backend;
+  if (spec != "none") {
+    std::string error;
+    backend = OpenSerialBackend(spec, d.machine, error);
+    if (!backend) l.lineError = error.empty() ? "Cannot open " + spec : error;
+  }
+  l.uart = std::make_unique<Uart>(d.machine, std::move(backend), l.portBase);
+}
+
+void ReportLineProblem(Durnax& d) {
+  LinkState& l = d.link;
+  std::vector<std::string> text;
+  if (!l.lineError.empty()) {
+    text.push_back("No converter link: " + l.lineError + ".");
+    if (l.lineError.find("dialout") == std::string::npos)
+      text.push_back("Serial devices are usually open to the members of the group dialout: "
+                     "sudo usermod -aG dialout $USER, then log in again.");
+    text.push_back("DURNAX goes on without a converter; saved configurations and traces can "
+                   "still be used.");
+    l.lineError.clear();
+  } else if (SerialBackend* b = l.uart ? l.uart->backend() : nullptr) {
+    if (!b->lastError().empty()) text.push_back(b->lastError());
+    if (std::string notice = b->takeNotice(); !notice.empty()) text.push_back(notice);
+  }
+  if (!text.empty()) ShowLongWarning(d, text);
+}
+
+void ReportLineNotice(Durnax& d) {
+  SerialBackend* b = d.link.uart ? d.link.uart->backend() : nullptr;
+  if (!b) return;
+  if (std::string notice = b->takeNotice(); !notice.empty()) ShowLongWarning(d, {notice});
+}
+
+void ShowLongWarning(Durnax& d, const std::vector<std::string>& paragraphs) {
+  std::vector<std::string> lines;
+  for (const std::string& p : paragraphs)
+    for (std::string& line : Wrap(p)) lines.push_back(std::move(line));
+  std::size_t width = 0;
+  for (const std::string& line : lines) width = std::max(width, line.size());
+  const int x1 = 40 - static_cast<int>(width) / 2 - 2;
+  const int x2 = x1 + static_cast<int>(width) + 3;
+  const int y2 = kWarningTopRow + static_cast<int>(lines.size()) + 1;
+  OpenWindow(d, x1, kWarningTopRow, x2, y2, colour::kLightGrey, colour::kRed, true, "Warning",
+             "press any key", kSingleFrame);
+  d.screen.textColor(colour::kWhite);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    WriteAt(d, x1 + 2, kWarningTopRow + 1 + static_cast<int>(i), lines[i]);
+  // Scripts and unattended starts must not hang here: the box also goes after a while.
+  const Micros until = d.machine.clock.now() + kWarningShown;
+  while (d.machine.clock.now() < until) {
+    if (d.screen.keyPressed()) {
+      d.screen.readKey();
+      DiscardWaitingKeys(d);
+      break;
+    }
+  }
+  CloseWindow(d);
+}
+
+}  // namespace durnax

@@ -1,0 +1,83 @@
+#include "link/parameter_exchange.h"
+
+#include <string>
+
+#include "app/durnax.h"
+#include "link/commands.h"
+#include "link/transactions.h"
+#include "ui/message_box.h"
+
+namespace durnax {
+namespace {
+
+constexpr int kFastSlots = 10;
+constexpr int kPauseBetweenSlotsMs = 10;
+
+std::uint8_t Low(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t High(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
+
+void SendSlot(Durnax& d, int slot, int variable) {
+  SetCommand(d, command::kFastList, {Low(slot), Low(variable)});
+  SendOnly(d);
+  d.screen.delay(kPauseBetweenSlotsMs);
+}
+
+}  // namespace
+
+void SetFastList(Durnax& d, bool on) {
+  if (!on) {
+    SetCommand(d, command::kFastList, {command::kFastListControl, command::kFastListOff});
+    SendOnly(d);
+    d.config.sendFastMode = false;
+    return;
+  }
+  d.config.sendFastMode = true;
+  int slot = 0;
+  for (int n = 1; n < Configuration::kVariables && slot < kFastSlots; ++n) {
+    const VariableDef& v = d.config.variableDefs[n];
+    if (!v.name.empty() && v.sendFast == 1) SendSlot(d, slot++, n);
+  }
+  while (slot < kFastSlots) SendSlot(d, slot++, 0);
+  SetCommand(d, command::kFastList, {command::kFastListControl, command::kFastListOn});
+  SendOnly(d);
+}
+
+void ReadParameter(Durnax& d, int number) {
+  d.link.awaitedParameter = static_cast<std::int16_t>(number);
+  SetCommand(d, command::kReadParameter, {Low(number), High(number)});
+  Transact(d, false, "");
+}
+
+void ReadAllParameters(Durnax& d) {
+  int highest = 1;
+  for (int n = Configuration::kParameters - 1; n >= 2; --n) {
+    if (!d.config.parameterDefs[n].name.empty()) {
+      highest = n;
+      break;
+    }
+  }
+  d.link.awaitedParameter = static_cast<std::int16_t>(highest);
+  SetCommand(d, command::kReadAllParameters);
+  Transact(d, false, "");
+}
+
+bool WriteParameter(Durnax& d, int number, std::int16_t value) {
+  if (number < 0 || number >= Configuration::kParameters) return false;
+  const ParameterDef& p = d.config.parameterDefs[number];
+  if (p.name.empty() || p.accessLevel < d.config.userLevel) return false;
+  SetCommand(d, command::kWriteParameter, {Low(number), High(number), Low(value), High(value)});
+  SendOnly(d);
+  ReadParameter(d, number);
+  if (d.link.transactionFailed) {
+    ShowWarning(d, "Converter does not reply parameter - try again", true);
+    return false;
+  }
+  if (static_cast<std::int16_t>(p.value) == value) return true;
+  ShowWarning(d,
+              "Converter does not accept change. ID= " + std::to_string(number) +
+                  " Data= " + std::to_string(value),
+              true);
+  return false;
+}
+
+}  // namespace durnax

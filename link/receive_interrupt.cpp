@@ -1,0 +1,121 @@
+#include "link/receive_interrupt.h"
+
+#include "app/durnax.h"
+
+namespace durnax {
+namespace {
+
+constexpr std::uint8_t kCleanData = 0x01;
+constexpr int kShortFrameBytes = 7;
+constexpr std::uint16_t kLastLongIndex = 6000;
+constexpr std::int16_t kMalformedFrameLimit = 20;
+constexpr std::int16_t kLineErrorLimit = 30;
+
+// Variable frames, the status frame and parameter frames have a fixed, short length; every
+// other header starts a long reply.
+bool IsShortFrame(std::uint16_t header) {
+  return header <= 223 || header == 232 || header >= 252;
+}
+
+void RecordTraceValue(Durnax& d, std::uint8_t variable) {
+  LinkState& l = d.link;
+  l.TraceRing[l.TraceRingIndex] =
+      TraceRecord{variable, d.config.variableValues[variable], d.pcTimer.TraceClock};
+  ++l.TraceRingIndex;
+  if (l.TraceRingIndex == kTraceRingHalf) d.traceStore.ringFirstHalfFull = true;
+  if (l.TraceRingIndex >= kTraceRingSize) {
+    d.traceStore.ringSecondHalfFull = true;
+    l.TraceRingIndex = 0;
+  }
+}
+
+void DataByte(Durnax& d, std::uint8_t byte) {
+  LinkState& l = d.link;
+  if (l.lineErrorCount > 0 && byte == 0) --l.lineErrorCount;
+  if (IsShortFrame(l.currentHeader)) {
+    if (l.frameIndex < kShortFrameBytes) {
+      l.shortFrame[l.frameIndex] = byte;
+    } else if (l.lineErrorCount < kMalformedFrameLimit) {
+      ++l.lineErrorCount;
+    }
+    l.frameIndex = (l.frameIndex + 1) & 7;
+    return;
+  }
+  std::vector<std::uint8_t>& buffer = d.config.receiveBuffer;
+  if (l.frameIndex < buffer.size()) buffer[l.frameIndex] = byte;
+  l.receiveLength = static_cast<std::int16_t>(l.frameIndex);
+  if (l.frameIndex < kLastLongIndex) ++l.frameIndex;
+}
+
+// The header ends the frame received so far.
+void EndFrame(Durnax& d) {
+  LinkState& l = d.link;
+  Configuration& c = d.config;
+  const std::uint8_t h = static_cast<std::uint8_t>(l.currentHeader & 0xFF);
+  const auto word = [&](int i) {
+    return static_cast<std::uint16_t>(l.shortFrame[i] | (l.shortFrame[i + 1] << 8));
+  };
+  if (h >= 252) {
+    int number = l.shortFrame[0] + 256 * (h & 3);
+    if (number >= Configuration::kParameters) number = 0;
+    c.parameterDefs[number].value = word(1);
+    if (number == l.awaitedParameter) l.replyComplete = true;
+    return;
+  }
+  const bool complete = l.frameIndex == 2;
+  if (complete && (h <= 223 || h == 232)) c.variableValues[h] = static_cast<std::int16_t>(word(0));
+  ++l.framesSinceSend;
+  if (h > 223) {
+    l.replyComplete = true;
+    if (h == 234) l.header234Seen = true;
+  } else if (c.CaptureFlag && complete) {
+    RecordTraceValue(d, h);
+  }
+}
+
+}  // namespace
+
+void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte) {
+  LinkState& l = d.link;
+  ++l.rxInterruptCount;
+  // Without the fast timer nothing else moves the trace clock.
+  if (d.app.debugMode) d.pcTimer.TraceClock += 13;
+  status &= 0x1F;
+  if (status == kCleanData) {
+    DataByte(d, byte);
+    return;
+  }
+  if (status == line_status::kParityError || status == (line_status::kParityError | kCleanData)) {
+    EndFrame(d);
+    l.currentHeader = byte;
+    l.frameIndex = 0;
+    return;
+  }
+  // Framing errors and breaks come with or without the data-ready bit, depending on the
+  // line; either way they count.
+  const std::uint8_t errors = status & static_cast<std::uint8_t>(~kCleanData);
+  if (errors == line_status::kFramingError || errors == line_status::kBreak ||
+      errors == (line_status::kFramingError | line_status::kBreak)) {
+    if (l.lineErrorCount < kLineErrorLimit) ++l.lineErrorCount;
+  }
+}
+
+void ReceiveInterrupt(Durnax& d) {
+  Uart& uart = *d.link.uart;
+  const std::uint16_t base = d.link.portBase;
+  uart.inb(base + uart_ports::kInterruptId);
+  const std::uint8_t status = uart.inb(base + uart_ports::kLineStatus) & 0x1F;
+  const std::uint8_t byte = uart.inb(base + uart_ports::kData);
+  ReceiveCharacter(d, status, byte);
+  uart.outb(uart_ports::kPicCommand, uart_ports::kEndOfInterrupt);
+}
+
+void ResetReceiveState(LinkState& l) {
+  l.currentHeader = 0;
+  l.frameIndex = 0;
+  l.rxInterruptCount = 0;
+  l.lineErrorCount = 0;
+  l.TraceRingIndex = 0;
+}
+
+}  // namespace durnax

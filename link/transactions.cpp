@@ -1,0 +1,99 @@
+#include "link/transactions.h"
+
+#include "app/durnax.h"
+#include "link/commands.h"
+#include "link/uart_driver.h"
+#include "ui/message_box.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+constexpr std::uint8_t kFrameBudget = 100;
+constexpr std::uint16_t kProgressWindowTicks = 5;  // more than 5 ticks: a window has passed
+constexpr std::uint16_t kProgressBytes = 10;
+constexpr int kTransmissions = 6;
+// Between two looks at the flags the foreground gives the line this long.
+constexpr Micros kPollPause = 200;
+
+std::uint16_t Ticks(Durnax& d) { return static_cast<std::uint16_t>(d.machine.biosTicks()); }
+
+}  // namespace
+
+void SetCommand(Durnax& d, std::uint8_t code, std::initializer_list<std::uint8_t> args) {
+  std::string& c = d.link.currentCommand;
+  c.assign({static_cast<char>(command::kEscape), static_cast<char>(code)});
+  for (std::uint8_t a : args) {
+    if (c.size() >= 9) break;
+    c.push_back(static_cast<char>(a));
+  }
+}
+
+void SendOnly(Durnax& d) { UartSend(d, true); }
+
+void Transact(Durnax& d, bool showBox, std::string_view text) {
+  LinkState& l = d.link;
+  l.transactionFailed = false;
+  std::uint16_t start = Ticks(d);
+  std::uint16_t count = l.rxInterruptCount;
+  UartSend(d, false);
+  l.framesSinceSend = 0;
+  if (showBox)
+    OpenMessageBox(d, 40, 15, "   " + std::string(text) + "    ", "Receive Data", "");
+  for (;;) {
+    bool done = l.replyComplete;
+    const std::uint16_t now = Ticks(d);
+    const std::uint16_t elapsed = static_cast<std::uint16_t>(now - start);
+    bool failed = l.framesSinceSend > kFrameBudget;
+    if (elapsed > kProgressWindowTicks) {
+      if (static_cast<std::uint16_t>(l.rxInterruptCount - count) < kProgressBytes) {
+        failed = true;
+        ReadReceiveBuffer(d);
+      } else {
+        count = l.rxInterruptCount;
+        start = now;
+      }
+    }
+    if (failed) {
+      l.transactionFailed = true;
+      done = true;
+    }
+    if (done) break;
+    d.machine.waitUntil(d.machine.clock.now() + kPollPause);
+  }
+  if (showBox) CloseWindow(d);
+}
+
+void TransactChecked(Durnax& d, bool showBox, std::string_view text) {
+  if (d.machine.video.mode == TextVideo::kModeGraphics) showBox = false;
+  int attempts = 0;
+  bool ok = false;
+  do {
+    Transact(d, showBox, text);
+    ok = ReplyChecksumOk(d);
+    ++attempts;
+  } while (!ok && attempts < kTransmissions);
+  // A good reply to the sixth transmission still counts as a failure.
+  if (attempts >= kTransmissions) {
+    d.link.transactionFailed = true;
+    if (showBox) {
+      OpenMessageBox(d, 40, 10, "No correct data received", "Error", "");
+      d.screen.delay(1000);
+      CloseWindow(d);
+    }
+  }
+}
+
+bool ReplyChecksumOk(Durnax& d) {
+  LinkState& l = d.link;
+  if (l.receiveLength <= 1) return false;
+  const std::vector<std::uint8_t>& buffer = d.config.receiveBuffer;
+  std::uint8_t sum = 0;
+  for (int i = 0; i <= l.receiveLength && i < static_cast<int>(buffer.size()); ++i) sum += buffer[i];
+  --l.receiveLength;
+  return sum == 0;
+}
+
+void NoDataWarning(Durnax& d) { ShowWarning(d, "NO data received", false); }
+
+}  // namespace durnax
