@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/screen_lib.h"
 #include "store/xms_store.h"
+#include "trace/pc_timer.h"
 #include "trace/trace_store_state.h"
 #include "ui/ui_state.h"
 
@@ -26,6 +27,7 @@ struct Durnax {
   Configuration config;
   UiState ui;
   LinkState link;
+  PcTimerState pcTimer;
   TraceStoreState traceStore;
   AppState app;
 };

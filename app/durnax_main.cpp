@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   if (!options.script.empty()) machine.setScript(&script);
 
   Durnax program(machine, options.programArgs);
+  program.link.linkOverride = options.link;
   machine.frontend().start(machine);
   int code = RunProgram(program);
   machine.frontend().stop(machine);

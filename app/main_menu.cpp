@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/durnax.h"
+#include "link/config_upload.h"
 #include "ui/key_input.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -27,6 +28,7 @@ bool RunMainMenuChoice(Durnax& d) {
   d.screen.textColor(colour::kBlack);
   switch (d.app.mainMenuChoice) {
     case 0: return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
+    case 7: ReadConfiguration(d); break;
     case 10: TraceMenu(d); break;
     case 11: EnableTransmission(d); break;
     default:

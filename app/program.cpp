@@ -9,6 +9,9 @@
 #include "app/durnax.h"
 #include "app/main_menu.h"
 #include "config/settings_file.h"
+#include "link/receive_interrupt.h"
+#include "link/uart_driver.h"
+#include "trace/pc_timer.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -53,8 +56,10 @@ void MainProgram(Durnax& d) {
   ReadSettings(d);
 
   ParseCommandLine(d);
+  UartOpen(d, d.link.comPortName, d.link.baudRate);
   d.app.exitHandlerInstalled = true;
   ReserveTraceStore(d);
+  if (!d.app.debugMode) TimerInstall(d, kFastTickDivisor);
   d.app.parameterFileName = d.config.projectName + ".PAR";
   d.config.docuFileName = DocuFileNameFor(d.config.configName);
   d.app.startingUp = false;
@@ -104,9 +109,9 @@ void StartUpUnits(Durnax& d) {
     d.screen.readKey();
     d.machine.halt(0);
   }
-  d.link.rxInterruptCount = 0;
-  d.link.lineErrorCount = 0;
+  ResetReceiveState(d.link);
   ExtendedMemoryStartCheck(d);
+  TimerReset(d);
 }
 
 void ReserveTraceStore(Durnax& d) {
@@ -134,6 +139,8 @@ void ExitHandler(Durnax& d) {
   d.app.exitHandlerInstalled = false;
   d.screen.fullWindow();
   d.screen.clrScr();
+  TimerRemove(d);
+  UartClose(d);
   XmsFreeAll(d);
   CursorNormal(d);
 }

@@ -49,6 +49,7 @@ ProgramHarness::ProgramHarness(Options options) : dir_(MakeTempDir()) {
   machine_ = std::make_unique<Machine>(mo);
   machine_->setScript(this);
   program_ = std::make_unique<Durnax>(*machine_, options.arguments);
+  program_->link.linkOverride = options.link;
 }
 
 ProgramHarness::~ProgramHarness() {

@@ -21,6 +21,8 @@ class ProgramHarness : public InputScript {
     std::uint32_t xmsKb = 16384;
     // Files the project directory holds before the start (name, content).
     std::vector<std::pair<std::string, std::string>> files;
+    // The converter link, as after --link: "none" (unconnected), "sim", "sim:KEY=VALUE,...".
+    std::string link = "none";
   };
 
   ProgramHarness();
