@@ -27,9 +27,12 @@ std::uint8_t ReceivedStatus(const LineSettings& s, std::uint32_t senderBaud, std
   using namespace line_status;
   if (!BaudRatesAgree(senderBaud, s.baud)) {
     switch (GarbledByte(byte, senderBaud, s.baud) & 3) {
-      case 0: return kDataReady;
-      case 1: return kDataReady | kFramingError | kParityError;
-      default: return kDataReady | kFramingError;
+      case 0:
+        return kDataReady;
+      case 1:
+        return kDataReady | kFramingError | kParityError;
+      default:
+        return kDataReady | kFramingError;
     }
   }
   // The sender's bits after the start bit: 8 data bits, the ninth bit, the stop bit, then
@@ -48,11 +51,20 @@ std::uint8_t ReceivedStatus(const LineSettings& s, std::uint32_t senderBaud, std
     const int p = bit(pos++);
     bool ok = true;
     switch (s.parity) {
-      case Parity::Mark: ok = p == 1; break;
-      case Parity::Space: ok = p == 0; break;
-      case Parity::Even: ok = ((ones + p) & 1) == 0; break;
-      case Parity::Odd: ok = ((ones + p) & 1) == 1; break;
-      case Parity::None: break;
+      case Parity::Mark:
+        ok = p == 1;
+        break;
+      case Parity::Space:
+        ok = p == 0;
+        break;
+      case Parity::Even:
+        ok = ((ones + p) & 1) == 0;
+        break;
+      case Parity::Odd:
+        ok = ((ones + p) & 1) == 1;
+        break;
+      case Parity::None:
+        break;
     }
     if (!ok) status |= kParityError;
   }

@@ -2,8 +2,7 @@
 
 namespace durnax {
 
-void ParmrkDecoder::feed(const std::uint8_t* data, std::size_t size,
-                         std::vector<MarkedByte>& out) {
+void ParmrkDecoder::feed(const std::uint8_t* data, std::size_t size, std::vector<MarkedByte>& out) {
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t b = data[i];
     switch (pending_) {

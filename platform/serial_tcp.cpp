@@ -9,7 +9,9 @@ std::string TcpSerialBackend::name() const {
   return "tcp:" + host_ + ":" + std::to_string(port_);
 }
 
-bool TcpSerialBackend::configure(const LineSettings&) { return true; }
+bool TcpSerialBackend::configure(const LineSettings&) {
+  return true;
+}
 
 void TcpSerialBackend::maintain(Micros now) {
   std::string error;

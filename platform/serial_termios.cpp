@@ -17,17 +17,28 @@ namespace durnax {
 
 unsigned TermiosSpeed(std::uint32_t baud) {
   switch (baud) {
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return 0;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return 0;
   }
 }
 
@@ -104,18 +115,35 @@ bool TermiosSerialBackend::apply(const LineSettings& s, bool drainFirst) {
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
   t.c_cflag |= CREAD | CLOCAL;
   switch (s.dataBits) {
-    case 5: t.c_cflag |= CS5; break;
-    case 6: t.c_cflag |= CS6; break;
-    case 7: t.c_cflag |= CS7; break;
-    default: t.c_cflag |= CS8; break;
+    case 5:
+      t.c_cflag |= CS5;
+      break;
+    case 6:
+      t.c_cflag |= CS6;
+      break;
+    case 7:
+      t.c_cflag |= CS7;
+      break;
+    default:
+      t.c_cflag |= CS8;
+      break;
   }
   if (s.stopBits == 2) t.c_cflag |= CSTOPB;
   switch (s.parity) {
-    case Parity::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
-    case Parity::Even: t.c_cflag |= PARENB; break;
-    case Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
-    case Parity::None: break;
+    case Parity::Mark:
+      t.c_cflag |= PARENB | CMSPAR | PARODD;
+      break;
+    case Parity::Space:
+      t.c_cflag |= PARENB | CMSPAR;
+      break;
+    case Parity::Even:
+      t.c_cflag |= PARENB;
+      break;
+    case Parity::Odd:
+      t.c_cflag |= PARENB | PARODD;
+      break;
+    case Parity::None:
+      break;
   }
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
@@ -209,7 +237,8 @@ void TermiosSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
     if (monitor_.observe(m.marked)) setNotice(monitor_.text());
   }
   for (int i = 0; i < breaks; ++i)
-    out.push_back({now, static_cast<std::uint8_t>(line_status::kDataReady | line_status::kBreak), 0});
+    out.push_back(
+        {now, static_cast<std::uint8_t>(line_status::kDataReady | line_status::kBreak), 0});
 }
 
 }  // namespace durnax

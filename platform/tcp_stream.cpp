@@ -40,7 +40,9 @@ TcpStream::TcpStream(int fd) : fd_(fd) {
   if (fd_ >= 0) MakeNonBlocking(fd_);
 }
 
-TcpStream::~TcpStream() { close(); }
+TcpStream::~TcpStream() {
+  close();
+}
 
 TcpStream::TcpStream(TcpStream&& o) noexcept
     : fd_(o.fd_), connecting_(o.connecting_), outgoing_(std::move(o.outgoing_)) {

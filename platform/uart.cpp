@@ -13,11 +13,17 @@ Uart::Uart(Machine& machine, std::unique_ptr<SerialBackend> backend, std::uint16
   machine_.addInterruptSource(this);
 }
 
-Uart::~Uart() { machine_.removeInterruptSource(this); }
+Uart::~Uart() {
+  machine_.removeInterruptSource(this);
+}
 
-void Uart::setInterruptHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+void Uart::setInterruptHandler(std::function<void()> handler) {
+  handler_ = std::move(handler);
+}
 
-void Uart::setBase(std::uint16_t base) { base_ = base; }
+void Uart::setBase(std::uint16_t base) {
+  base_ = base;
+}
 
 void Uart::attachBackend(std::unique_ptr<SerialBackend> backend) {
   backend_ = std::move(backend);
@@ -173,9 +179,14 @@ void Uart::outb(std::uint16_t port, std::uint8_t value) {
       lcr_ = value;
       if ((lcr_ & kLcrDlab) == 0) applySettings();
       break;
-    case kModemControl: mcr_ = value & 0x1F; break;
-    case kScratch: scratch_ = value; break;
-    default: break;  // identification, line and modem status are read only
+    case kModemControl:
+      mcr_ = value & 0x1F;
+      break;
+    case kScratch:
+      scratch_ = value;
+      break;
+    default:
+      break;  // identification, line and modem status are read only
   }
   updateInterruptLine(now);
 }
@@ -197,14 +208,29 @@ std::uint8_t Uart::inb(std::uint16_t port) {
         rxStatus_ &= static_cast<std::uint8_t>(~line_status::kDataReady);
       }
       break;
-    case kInterruptEnable: v = dlab ? static_cast<std::uint8_t>(divisor_ >> 8) : ier_; break;
-    case kInterruptId: v = readInterruptId(); break;
-    case kLineControl: v = lcr_; break;
-    case kModemControl: v = mcr_; break;
-    case kLineStatus: v = readLineStatus(now); break;
-    case kModemStatus: v = 0xB0; break;  // CTS, DSR and DCD present: a connected line
-    case kScratch: v = scratch_; break;
-    default: break;
+    case kInterruptEnable:
+      v = dlab ? static_cast<std::uint8_t>(divisor_ >> 8) : ier_;
+      break;
+    case kInterruptId:
+      v = readInterruptId();
+      break;
+    case kLineControl:
+      v = lcr_;
+      break;
+    case kModemControl:
+      v = mcr_;
+      break;
+    case kLineStatus:
+      v = readLineStatus(now);
+      break;
+    case kModemStatus:
+      v = 0xB0;
+      break;  // CTS, DSR and DCD present: a connected line
+    case kScratch:
+      v = scratch_;
+      break;
+    default:
+      break;
   }
   updateInterruptLine(now);
   return v;

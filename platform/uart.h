@@ -20,7 +20,7 @@ constexpr std::uint16_t kPicCommand = 0x20;
 constexpr std::uint16_t kPicMask = 0x21;
 constexpr std::uint8_t kEndOfInterrupt = 0x20;
 // Register offsets from the base.
-constexpr std::uint16_t kData = 0;  // RBR / THR, divisor low byte while DLAB
+constexpr std::uint16_t kData = 0;             // RBR / THR, divisor low byte while DLAB
 constexpr std::uint16_t kInterruptEnable = 1;  // IER, divisor high byte while DLAB
 constexpr std::uint16_t kInterruptId = 2;
 constexpr std::uint16_t kLineControl = 3;

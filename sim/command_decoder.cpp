@@ -4,12 +4,29 @@ namespace durnax::sim {
 
 int CommandArgumentCount(std::uint8_t code) {
   switch (code) {
-    case 0xA5: case 0xE1: case 0xE5: case 0xE6: case 0xE8: case 0xFD: return 0;
-    case 0xE2: case 0xE9: case 0xEB: case 0xED: case 0xEE: return 1;
-    case 0xE4: case 0xFC: return 2;
-    case 0xEA: return 3;
-    case 0xE0: case 0xFE: return 4;
-    default: return -1;
+    case 0xA5:
+    case 0xE1:
+    case 0xE5:
+    case 0xE6:
+    case 0xE8:
+    case 0xFD:
+      return 0;
+    case 0xE2:
+    case 0xE9:
+    case 0xEB:
+    case 0xED:
+    case 0xEE:
+      return 1;
+    case 0xE4:
+    case 0xFC:
+      return 2;
+    case 0xEA:
+      return 3;
+    case 0xE0:
+    case 0xFE:
+      return 4;
+    default:
+      return -1;
   }
 }
 

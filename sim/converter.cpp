@@ -12,7 +12,7 @@ constexpr std::uint8_t kInitialRing[] = {12, 7, 12, 3, 21, 12};
 
 // Controller load per interrupt level in per cent at rest.
 constexpr double kBaseLoad[15] = {8.0, 22.0, 4.0, 3.0, 6.0, 5.0, 4.0, 3.0,
-                                  2.0, 1.5, 2.5, 0.0, 0.0, 0.0, 0.0};
+                                  2.0, 1.5,  2.5, 0.0, 0.0, 0.0, 0.0};
 constexpr double kLoadCountsPerPercent = 625.0;
 
 std::vector<std::uint8_t> TextBytes(std::uint8_t first, const std::string& text) {
@@ -129,7 +129,8 @@ std::uint8_t Converter::memoryByte(std::uint32_t address, Micros now) const {
   return static_cast<std::uint8_t>(h >> 24);
 }
 
-void Converter::longReply(WireFrame& out, std::uint8_t h, const std::vector<std::uint8_t>& payload) {
+void Converter::longReply(WireFrame& out, std::uint8_t h,
+                          const std::vector<std::uint8_t>& payload) {
   const std::uint8_t delta =
       chance(options_.checksumErrorRate)
           ? static_cast<std::uint8_t>(1 + std::uniform_int_distribution<int>(0, 254)(rng_))
@@ -164,7 +165,9 @@ void Converter::nextStreamFrame(Micros now, WireFrame& out) {
   AppendVariableFrame(out, static_cast<std::uint8_t>(v), variableRaw(v, now));
 }
 
-void Converter::onWake(const Command&, Micros, WireFrame&) { transmitting_ = true; }
+void Converter::onWake(const Command&, Micros, WireFrame&) {
+  transmitting_ = true;
+}
 
 void Converter::onReadMemory(const Command& c, Micros now, WireFrame& out) {
   const std::uint32_t address = c.args[0] | (c.args[1] << 8) | (c.args[2] << 16);
@@ -183,13 +186,27 @@ void Converter::onQuery(const Command& c, Micros now, WireFrame& out) {
   const std::uint8_t sub = c.args[0];
   const ConverterDescription& d = description_;
   switch (sub) {
-    case 0x01: longReply(out, 0xE2, TextBytes(sub, d.variableText)); break;
-    case 0x02: longReply(out, 0xE2, TextBytes(sub, d.softwareVersion)); break;
-    case 0x03: longReply(out, 0xE2, TextBytes(sub, d.errorText)); break;
-    case 0x04: longReply(out, 0xE2, TextBytes(sub, d.cswVersion)); break;
-    case 0x06: longReply(out, 0xE2, TextBytes(sub, d.toolVersion)); break;
-    case 0x07: longReply(out, 0xE2, TextBytes(sub, d.formatText)); break;
-    case 0x09: longReply(out, 0xE2, TextBytes(sub, d.parameterText)); break;
+    case 0x01:
+      longReply(out, 0xE2, TextBytes(sub, d.variableText));
+      break;
+    case 0x02:
+      longReply(out, 0xE2, TextBytes(sub, d.softwareVersion));
+      break;
+    case 0x03:
+      longReply(out, 0xE2, TextBytes(sub, d.errorText));
+      break;
+    case 0x04:
+      longReply(out, 0xE2, TextBytes(sub, d.cswVersion));
+      break;
+    case 0x06:
+      longReply(out, 0xE2, TextBytes(sub, d.toolVersion));
+      break;
+    case 0x07:
+      longReply(out, 0xE2, TextBytes(sub, d.formatText));
+      break;
+    case 0x09:
+      longReply(out, 0xE2, TextBytes(sub, d.parameterText));
+      break;
     case 0x08: {
       // Energy in 1/7680 kWh, then times in 0.1 s: operating, driving, braking, standing,
       // fan running, over temperature.
@@ -203,7 +220,8 @@ void Converter::onQuery(const Command& c, Micros now, WireFrame& out) {
       longReply(out, 0xE2, bytes);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -247,7 +265,9 @@ void Converter::onTrace(const Command& c, Micros now, WireFrame& out) {
     return;
   }
   switch (sub) {
-    case 0x08: longReply(out, 0xE9, {sub, recorder_.runState(now)}); break;
+    case 0x08:
+      longReply(out, 0xE9, {sub, recorder_.runState(now)});
+      break;
     case 0x09: {
       bool last = false;
       std::vector<std::uint8_t> bytes{sub};
@@ -256,10 +276,17 @@ void Converter::onTrace(const Command& c, Micros now, WireFrame& out) {
       longReply(out, last ? header::kTraceEnd : 0xE9, bytes);
       break;
     }
-    case 0x0A: recorder_.prepareRead(now); break;
-    case 0x0C: recorder_.start(now); break;
-    case 0x0D: recorder_.stop(now); break;
-    default: break;  // 0x0B: settings follow
+    case 0x0A:
+      recorder_.prepareRead(now);
+      break;
+    case 0x0C:
+      recorder_.start(now);
+      break;
+    case 0x0D:
+      recorder_.stop(now);
+      break;
+    default:
+      break;  // 0x0B: settings follow
   }
 }
 

@@ -142,12 +142,23 @@ bool LoadConverterDescription(const std::filesystem::path& dir, ConverterDescrip
     double v = 0;
     long l = 0;
     switch (m) {
-      case '^': f.unit = t.substr(0, 8); break;
-      case '!': f.valueType = ToLong(t, l) ? static_cast<int>(l) : 0; break;
-      case '*': f.factor = ToDouble(t, v) ? v : 1.0; break;
-      case ':': f.factor = ToDouble(t, v) && v != 0.0 ? 1.0 / v : 1.0; break;
-      case '&': f.offset = ToDouble(t, v) ? v : 0.0; break;
-      default: break;
+      case '^':
+        f.unit = t.substr(0, 8);
+        break;
+      case '!':
+        f.valueType = ToLong(t, l) ? static_cast<int>(l) : 0;
+        break;
+      case '*':
+        f.factor = ToDouble(t, v) ? v : 1.0;
+        break;
+      case ':':
+        f.factor = ToDouble(t, v) && v != 0.0 ? 1.0 / v : 1.0;
+        break;
+      case '&':
+        f.offset = ToDouble(t, v) ? v : 0.0;
+        break;
+      default:
+        break;
     }
   });
   auto walkEntries = [](const std::string& text, auto& table, int maxNumber) {
@@ -157,10 +168,17 @@ bool LoadConverterDescription(const std::filesystem::path& dir, ConverterDescrip
       e.number = n;
       long l = 0;
       switch (m) {
-        case '@': e.name = t.substr(0, 16); break;
-        case '$': e.format = ToLong(t, l) && l >= 0 && l <= 80 ? static_cast<int>(l) : 0; break;
-        case '[': e.access = ToLong(t, l) ? static_cast<int>(l) : 2; break;
-        default: break;
+        case '@':
+          e.name = t.substr(0, 16);
+          break;
+        case '$':
+          e.format = ToLong(t, l) && l >= 0 && l <= 80 ? static_cast<int>(l) : 0;
+          break;
+        case '[':
+          e.access = ToLong(t, l) ? static_cast<int>(l) : 2;
+          break;
+        default:
+          break;
       }
     });
   };
@@ -226,10 +244,14 @@ bool LoadConverterDescription(const std::filesystem::path& dir, ConverterDescrip
     if (line.empty() || line[0] == ';' || eq == std::string::npos) continue;
     const std::string key = Trimmed(line.substr(0, eq));
     const std::string value = line.substr(eq + 1);
-    if (key == "VERSION") d.softwareVersion = value;
-    else if (key == "CSW") d.cswVersion = value;
-    else if (key == "TOOL") d.toolVersion = value;
-    else if (key == "INFO") d.infoText += value + "\r\n";
+    if (key == "VERSION")
+      d.softwareVersion = value;
+    else if (key == "CSW")
+      d.cswVersion = value;
+    else if (key == "TOOL")
+      d.toolVersion = value;
+    else if (key == "INFO")
+      d.infoText += value + "\r\n";
   }
   return true;
 }

@@ -79,8 +79,8 @@ int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double d
   }
 }
 
-int RunDevice(ConverterLine& line, Clock& clock, const std::string& path,
-              const SimOptions& options, double duration) {
+int RunDevice(ConverterLine& line, Clock& clock, const std::string& path, const SimOptions& options,
+              double duration) {
   std::string error;
   auto device = TermiosSerialBackend::open(path, error);
   if (!device) {

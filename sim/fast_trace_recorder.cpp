@@ -10,29 +10,48 @@ std::vector<std::uint8_t> FastTraceRecorder::readSetting(int n) const {
                                      static_cast<std::uint8_t>(v >> 8)};
   };
   switch (n) {
-    case 1: return {channelCount_};
-    case 2: return {channels_.begin(), channels_.begin() + channelCount_};
-    case 3: return word(sampleTime_);
-    case 4: return {mode_};
-    case 5: return word(level_);
-    case 6: return word(postSamples_);
-    case 7: return word(kBufferLength);
-    default: return {};
+    case 1:
+      return {channelCount_};
+    case 2:
+      return {channels_.begin(), channels_.begin() + channelCount_};
+    case 3:
+      return word(sampleTime_);
+    case 4:
+      return {mode_};
+    case 5:
+      return word(level_);
+    case 6:
+      return word(postSamples_);
+    case 7:
+      return word(kBufferLength);
+    default:
+      return {};
   }
 }
 
 void FastTraceRecorder::writeSetting(int n, std::uint8_t low, std::uint8_t high) {
   const std::uint16_t v = static_cast<std::uint16_t>(low | (high << 8));
   switch (n) {
-    case 1: channelCount_ = static_cast<std::uint8_t>(std::min<unsigned>(v, 10)); break;
+    case 1:
+      channelCount_ = static_cast<std::uint8_t>(std::min<unsigned>(v, 10));
+      break;
     case 2:
       if (low < channels_.size()) channels_[low] = high;
       break;
-    case 3: sampleTime_ = v == 0 ? 1 : v; break;
-    case 4: mode_ = low; break;
-    case 5: level_ = v; break;
-    case 6: postSamples_ = std::min<std::uint16_t>(v, kBufferLength); break;
-    default: break;
+    case 3:
+      sampleTime_ = v == 0 ? 1 : v;
+      break;
+    case 4:
+      mode_ = low;
+      break;
+    case 5:
+      level_ = v;
+      break;
+    case 6:
+      postSamples_ = std::min<std::uint16_t>(v, kBufferLength);
+      break;
+    default:
+      break;
   }
 }
 
@@ -44,8 +63,8 @@ Micros FastTraceRecorder::findTrigger(Micros from) const {
     const std::uint16_t raw = sampler_(channels_[0], t);
     return isUnsigned ? static_cast<long>(raw) : static_cast<long>(static_cast<std::int16_t>(raw));
   };
-  const long level = isUnsigned ? static_cast<long>(level_)
-                                : static_cast<long>(static_cast<std::int16_t>(level_));
+  const long level =
+      isUnsigned ? static_cast<long>(level_) : static_cast<long>(static_cast<std::int16_t>(level_));
   // Look through two drive cycles at most; a level never crossed leaves the recorder armed.
   const Micros step = std::max(sampleStep(), Millis(5));
   long previous = value(from);

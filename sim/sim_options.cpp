@@ -12,7 +12,9 @@ bool ParseDouble(const std::string& s, double& v) {
   return *end == '\0';
 }
 
-bool ParseRate(const std::string& s, double& v) { return ParseDouble(s, v) && v >= 0 && v <= 1; }
+bool ParseRate(const std::string& s, double& v) {
+  return ParseDouble(s, v) && v >= 0 && v <= 1;
+}
 
 bool ParseFlag(const std::string& s, bool& v) {
   if (s.empty() || s == "1" || s == "on" || s == "yes" || s == "true") return v = true, true;
@@ -22,7 +24,9 @@ bool ParseFlag(const std::string& s, bool& v) {
 
 }  // namespace
 
-bool IsSimFlag(const std::string& key) { return key == "silent-start" || key == "ignition-off"; }
+bool IsSimFlag(const std::string& key) {
+  return key == "silent-start" || key == "ignition-off";
+}
 
 bool SetSimOption(SimOptions& o, const std::string& key, const std::string& value,
                   std::string& error) {

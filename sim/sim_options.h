@@ -8,17 +8,17 @@ namespace durnax::sim {
 // How the simulated converter behaves, faults included. The same keys serve convsim's
 // command line ("--noise 0.01") and the in-process simulator's spec ("sim:noise=0.01,baud=19200").
 struct SimOptions {
-  std::filesystem::path dataDir;  // description files; empty: the shipped ones
-  std::uint32_t baud = 9600;      // the converter's line rate
-  bool silentStart = false;       // streams nothing until woken with 0x1B 0xA5
-  bool ignitionOff = false;       // EEPROM locked: status "P", error buffer reads "Z"
-  std::uint32_t seed = 1;         // of the fault injector's random numbers
-  double noiseRate = 0.0;         // per frame: a stray character on the line
-  double checksumErrorRate = 0.0; // per long reply: a wrong checksum
-  double framingErrorRate = 0.0;  // per character: a framing error
-  double dropReplyRate = 0.0;     // per command with a reply: the reply never comes
-  double silenceAt = -1.0;        // seconds after start at which the line goes silent
-  double silenceFor = 0.0;        // seconds of silence
+  std::filesystem::path dataDir;    // description files; empty: the shipped ones
+  std::uint32_t baud = 9600;        // the converter's line rate
+  bool silentStart = false;         // streams nothing until woken with 0x1B 0xA5
+  bool ignitionOff = false;         // EEPROM locked: status "P", error buffer reads "Z"
+  std::uint32_t seed = 1;           // of the fault injector's random numbers
+  double noiseRate = 0.0;           // per frame: a stray character on the line
+  double checksumErrorRate = 0.0;   // per long reply: a wrong checksum
+  double framingErrorRate = 0.0;    // per character: a framing error
+  double dropReplyRate = 0.0;       // per command with a reply: the reply never comes
+  double silenceAt = -1.0;          // seconds after start at which the line goes silent
+  double silenceFor = 0.0;          // seconds of silence
   std::string versionAfterSilence;  // software version reported after the silence
 };
 

@@ -14,8 +14,7 @@ bool SimulatorBackend::configure(const LineSettings& settings) {
 
 void SimulatorBackend::send(std::uint8_t byte, Micros time) {
   const bool agree = BaudRatesAgree(uart_.baud, baud_);
-  line_->receive(agree ? byte : GarbledByte(byte, uart_.baud, baud_),
-                 time + CharacterTime(uart_));
+  line_->receive(agree ? byte : GarbledByte(byte, uart_.baud, baud_), time + CharacterTime(uart_));
 }
 
 void SimulatorBackend::poll(Micros now, std::vector<LineChar>& out) {

@@ -10,8 +10,12 @@ std::uint8_t ReplyChecksum(const std::vector<std::uint8_t>& bytes) {
 
 namespace {
 
-void Header(WireFrame& out, std::uint8_t h) { out.push_back({h, false, false}); }
-void Data(WireFrame& out, std::uint8_t b) { out.push_back({b, true, false}); }
+void Header(WireFrame& out, std::uint8_t h) {
+  out.push_back({h, false, false});
+}
+void Data(WireFrame& out, std::uint8_t b) {
+  out.push_back({b, true, false});
+}
 
 }  // namespace
 

@@ -23,12 +23,17 @@ TEST(ReceivedStatus, NinthBitAgainstTheReceiversParity) {
     std::uint8_t want;
   };
   const Case cases[] = {
-      {Parity::Mark, 0x12, true, 0x01},  {Parity::Mark, 0x12, false, 0x05},
-      {Parity::Space, 0x12, true, 0x05}, {Parity::Space, 0x12, false, 0x01},
-      {Parity::Even, 0x03, false, 0x01}, {Parity::Even, 0x03, true, 0x05},
-      {Parity::Odd, 0x01, false, 0x01},  {Parity::Odd, 0x01, true, 0x05},
+      {Parity::Mark, 0x12, true, 0x01},
+      {Parity::Mark, 0x12, false, 0x05},
+      {Parity::Space, 0x12, true, 0x05},
+      {Parity::Space, 0x12, false, 0x01},
+      {Parity::Even, 0x03, false, 0x01},
+      {Parity::Even, 0x03, true, 0x05},
+      {Parity::Odd, 0x01, false, 0x01},
+      {Parity::Odd, 0x01, true, 0x05},
       // Without parity the ninth bit is where the stop bit belongs.
-      {Parity::None, 0x12, true, 0x01},  {Parity::None, 0x12, false, 0x09},
+      {Parity::None, 0x12, true, 0x01},
+      {Parity::None, 0x12, false, 0x09},
   };
   for (const Case& c : cases) {
     const LineSettings s{9600, 8, 1, c.parity};

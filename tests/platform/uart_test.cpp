@@ -97,9 +97,9 @@ TEST_F(UartTest, LineControlAndDivisorGiveTheLineSettings) {
     LineSettings want;
   };
   const Case cases[] = {
-      {12, 0x2B, {9600, 8, 1, Parity::Mark}},    {12, 0x3B, {9600, 8, 1, Parity::Space}},
-      {6, 0x1B, {19200, 8, 1, Parity::Even}},    {1, 0x0B, {115200, 8, 1, Parity::Odd}},
-      {96, 0x03, {1200, 8, 1, Parity::None}},    {12, 0x06, {9600, 7, 2, Parity::None}},
+      {12, 0x2B, {9600, 8, 1, Parity::Mark}}, {12, 0x3B, {9600, 8, 1, Parity::Space}},
+      {6, 0x1B, {19200, 8, 1, Parity::Even}}, {1, 0x0B, {115200, 8, 1, Parity::Odd}},
+      {96, 0x03, {1200, 8, 1, Parity::None}}, {12, 0x06, {9600, 7, 2, Parity::None}},
   };
   for (const Case& c : cases) {
     uart->outb(0x3FB, 0x80);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+
 #include "sim_fixture.h"
 
 namespace durnax::sim {
@@ -27,8 +28,8 @@ class SimConverterTest : public ::testing::Test {
     return {f->data.begin(), f->data.end() - 1};
   }
   std::uint16_t ReadParameter(int n) {
-    const auto frames = Send({0x1B, 0xFC, static_cast<std::uint8_t>(n),
-                              static_cast<std::uint8_t>(n >> 8)});
+    const auto frames =
+        Send({0x1B, 0xFC, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)});
     const Frame* f = FindFrame(frames, static_cast<std::uint8_t>(252 + (n >> 8)));
     EXPECT_TRUE(f && f->data.size() == 3 && f->data[0] == (n & 0xFF));
     return f ? static_cast<std::uint16_t>(f->data[1] | (f->data[2] << 8)) : 0xDEAD;
@@ -44,8 +45,8 @@ TEST_F(SimConverterTest, QueriesAnswerWithTheirSubCommandAndText) {
     std::uint8_t sub;
     std::string text;
   };
-  for (const Case& c : {Case{2, d.softwareVersion}, Case{4, d.cswVersion},
-                        Case{6, "DURNAX V2.05"}, Case{7, d.formatText}}) {
+  for (const Case& c : {Case{2, d.softwareVersion}, Case{4, d.cswVersion}, Case{6, "DURNAX V2.05"},
+                        Case{7, d.formatText}}) {
     const auto payload = Reply({0x1B, 0xE2, c.sub}, 0xE2, Millis(800));
     ASSERT_FALSE(payload.empty());
     EXPECT_EQ(payload[0], c.sub);
@@ -214,8 +215,7 @@ TEST(SimLine, StreamsAtTheLineRateWithRepliesBetweenFrames) {
   // 11 bit times at 9600 baud: 1146 us a character.
   EXPECT_EQ(line.characterTime(), 1146);
   EXPECT_EQ(chars.size(), static_cast<std::size_t>(kMicrosPerSecond / 1146));
-  for (std::size_t i = 1; i < chars.size(); ++i)
-    ASSERT_EQ(chars[i].time - chars[i - 1].time, 1146);
+  for (std::size_t i = 1; i < chars.size(); ++i) ASSERT_EQ(chars[i].time - chars[i - 1].time, 1146);
 
   Micros now = kMicrosPerSecond;
   chars.clear();

@@ -49,8 +49,8 @@ TEST(SimDescription, ShippedConverterIsBelievable) {
 TEST(SimDescription, DefinitionFieldsFollowTheMarkerRules) {
   const auto fields = DefinitionFields(std::string("junk#1 2@MY NAME^km/h!0*0.1&0\0#3", 32));
   const std::vector<std::pair<char, std::string>> want = {
-      {'#', "12"}, {'@', "MY NAME"}, {'^', "km/h"}, {'!', "0"}, {'*', "0.1"}, {'&', "0"},
-      {'#', "3"}};
+      {'#', "12"},  {'@', "MY NAME"}, {'^', "km/h"}, {'!', "0"},
+      {'*', "0.1"}, {'&', "0"},       {'#', "3"}};
   EXPECT_EQ(fields, want);
   EXPECT_EQ(DefinitionPayload("; comment\n#1@A\r\n#2@B\n"), "#1@A#2@B");
 }

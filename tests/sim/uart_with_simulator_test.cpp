@@ -111,10 +111,10 @@ TEST(OpenSerialBackend, ReportsWhyALineCannotBeOpened) {
   struct Case {
     std::string spec, reasonPart;
   };
-  for (const Case& c : {Case{"sim:noise=2", "noise"}, Case{"sim:colour=red", "colour"},
-                        Case{"tcp:localhost", "tcp:HOST:PORT"},
-                        Case{"/dev/no-such-serial-device", "not found"},
-                        Case{"sim:data-dir=/nonexistent", "cannot read"}}) {
+  for (const Case& c :
+       {Case{"sim:noise=2", "noise"}, Case{"sim:colour=red", "colour"},
+        Case{"tcp:localhost", "tcp:HOST:PORT"}, Case{"/dev/no-such-serial-device", "not found"},
+        Case{"sim:data-dir=/nonexistent", "cannot read"}}) {
     std::string error;
     EXPECT_FALSE(OpenSerialBackend(c.spec, m, error)) << c.spec;
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.spec << ": " << error;

@@ -15,21 +15,23 @@ std::vector<std::pair<std::uint8_t, bool>> Bytes(const WireFrame& f) {
 TEST(SimWire, FramesHaveTheirHeaderAndLayout) {
   WireFrame f;
   AppendVariableFrame(f, 18, 0x0C01);
-  EXPECT_EQ(Bytes(f), (std::vector<std::pair<std::uint8_t, bool>>{
-                          {18, false}, {0x01, true}, {0x0C, true}}));
+  EXPECT_EQ(Bytes(f),
+            (std::vector<std::pair<std::uint8_t, bool>>{{18, false}, {0x01, true}, {0x0C, true}}));
   f.clear();
   AppendParameterFrame(f, 300, 0x1234);  // bits 8 and 9 of 300 go into the header
   EXPECT_EQ(Bytes(f), (std::vector<std::pair<std::uint8_t, bool>>{
                           {253, false}, {0x2C, true}, {0x34, true}, {0x12, true}}));
   f.clear();
   AppendStatusFrame(f, 0x50);
-  EXPECT_EQ(Bytes(f), (std::vector<std::pair<std::uint8_t, bool>>{
-                          {232, false}, {0x50, true}, {0x00, true}}));
+  EXPECT_EQ(Bytes(f),
+            (std::vector<std::pair<std::uint8_t, bool>>{{232, false}, {0x50, true}, {0x00, true}}));
 }
 
 TEST(SimWire, LongFrameChecksumMakesTheSumZero) {
-  for (const std::vector<std::uint8_t>& payload :
-       {std::vector<std::uint8_t>{}, {2}, {6, 'D', 'U', 'R'}, std::vector<std::uint8_t>(300, 0xFF)}) {
+  for (const std::vector<std::uint8_t>& payload : {std::vector<std::uint8_t>{},
+                                                   {2},
+                                                   {6, 'D', 'U', 'R'},
+                                                   std::vector<std::uint8_t>(300, 0xFF)}) {
     WireFrame f;
     AppendLongFrame(f, 0xE2, payload);
     ASSERT_EQ(f.size(), payload.size() + 2);
