@@ -8,28 +8,29 @@
 
 namespace durnax {
 
-std::unique_ptr<SerialBackend> OpenSerialBackend(const std::string& spec, Machine& machine,
+std::unique_ptr<SerialBackend> OpenSerialBackend(const std::string& lineName, Machine& machine,
                                                  std::string& error,
                                                  const sim::SimOptions& simDefaults) {
-  if (spec == "sim" || spec.rfind("sim:", 0) == 0) {
+  if (lineName == "sim" || lineName.rfind("sim:", 0) == 0) {
     sim::SimOptions options = simDefaults;
-    if (spec.size() > 4 && !sim::ParseSimOptionList(options, spec.substr(4), error)) return nullptr;
+    if (lineName.size() > 4 && !sim::ParseSimOptionList(options, lineName.substr(4), error))
+      return nullptr;
     return sim::CreateSimulatorBackend(options, machine.clock.now(), error);
   }
-  if (spec.rfind("tcp:", 0) == 0) {
+  if (lineName.rfind("tcp:", 0) == 0) {
     std::string host;
     std::uint16_t port = 0;
-    if (!SplitHostPort(spec.substr(4), host, port)) {
-      error = "Bad TCP line \"" + spec + "\": expected tcp:HOST:PORT";
+    if (!SplitHostPort(lineName.substr(4), host, port)) {
+      error = "Bad TCP line \"" + lineName + "\": expected tcp:HOST:PORT";
       return nullptr;
     }
     return std::make_unique<TcpSerialBackend>(host, port);
   }
-  if (spec.empty()) {
+  if (lineName.empty()) {
     error = "No serial device given";
     return nullptr;
   }
-  return TermiosSerialBackend::open(spec, error);
+  return TermiosSerialBackend::open(lineName, error);
 }
 
 }  // namespace durnax

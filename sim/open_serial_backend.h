@@ -9,7 +9,7 @@ namespace durnax {
 
 class Machine;
 
-// Opens the line behind the UART from its spec:
+// Opens the line behind the UART from its name:
 //   "sim" or "sim:KEY=VALUE,..."  the in-process converter simulator on the machine's clock,
 //                                 started now; the keys are those of SimOptions
 //                                 (sim_options.h), applied over `simDefaults`;
@@ -17,7 +17,7 @@ class Machine;
 //   anything else                 a host serial device path.
 // Null with a reason in `error` when it cannot be opened (the reason is meant for the user).
 // A TCP peer that is not there yet is no error: the backend keeps trying to connect.
-std::unique_ptr<SerialBackend> OpenSerialBackend(const std::string& spec, Machine& machine,
+std::unique_ptr<SerialBackend> OpenSerialBackend(const std::string& lineName, Machine& machine,
                                                  std::string& error,
                                                  const sim::SimOptions& simDefaults = {});
 

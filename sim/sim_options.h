@@ -6,7 +6,8 @@
 namespace durnax::sim {
 
 // How the simulated converter behaves, faults included. The same keys serve convsim's
-// command line ("--noise 0.01") and the in-process simulator's spec ("sim:noise=0.01,baud=19200").
+// command line ("--noise 0.01") and the in-process simulator's line name
+// ("sim:noise=0.01,baud=19200").
 struct SimOptions {
   std::filesystem::path dataDir;    // description files; empty: the shipped ones
   std::uint32_t baud = 9600;        // the converter's line rate
@@ -27,7 +28,7 @@ struct SimOptions {
 // or a bad value; the options are unchanged then.
 bool SetSimOption(SimOptions& options, const std::string& key, const std::string& value,
                   std::string& error);
-// "key=value,key,key=value" as in the "sim:" spec.
+// "key=value,key,key=value" as in the line name "sim:...".
 bool ParseSimOptionList(SimOptions& options, const std::string& list, std::string& error);
 // True for keys that are flags (take no value on convsim's command line).
 bool IsSimFlag(const std::string& key);

@@ -14,13 +14,13 @@ using namespace uart_ports;
 // and served as the driver does.
 class UartWithSimulator {
  public:
-  explicit UartWithSimulator(const std::string& spec = "sim", std::uint16_t divisor = 12,
+  explicit UartWithSimulator(const std::string& lineName = "sim", std::uint16_t divisor = 12,
                              std::uint8_t lcr = 0x2B) {
     MachineOptions o;
     o.clockMode = Clock::Mode::Virtual;
     machine = std::make_unique<Machine>(o);
     std::string error;
-    auto backend = OpenSerialBackend(spec, *machine, error);
+    auto backend = OpenSerialBackend(lineName, *machine, error);
     EXPECT_TRUE(backend) << error;
     uart = std::make_unique<Uart>(*machine, std::move(backend));
     uart->outb(0x3FB, 0x80);
@@ -88,19 +88,19 @@ TEST(UartWithSimulator, ACommandSentThroughTheUartIsAnswered) {
 
 TEST(UartWithSimulator, WrongLineSettingsShowAsLineErrors) {
   struct Case {
-    std::string spec;
+    std::string lineName;
     std::uint16_t divisor;
     std::uint8_t lcr;
   };
   // The converter at 19200 while the tool uses 9600; no parity (the ninth bit becomes the
   // stop bit, and a header's 0 there is a framing error).
   for (const Case& c : {Case{"sim:baud=19200", 12, 0x2B}, Case{"sim", 12, 0x03}}) {
-    UartWithSimulator s(c.spec, c.divisor, c.lcr);
+    UartWithSimulator s(c.lineName, c.divisor, c.lcr);
     s.machine->delayMs(300);
-    EXPECT_EQ(s.Count(0x05), 0) << c.spec;
+    EXPECT_EQ(s.Count(0x05), 0) << c.lineName;
     int framing = 0;
     for (auto [status, byte] : s.received) framing += (status & 0x08) ? 1 : 0;
-    EXPECT_GT(framing, 20) << c.spec;
+    EXPECT_GT(framing, 20) << c.lineName;
   }
 }
 
@@ -109,15 +109,15 @@ TEST(OpenSerialBackend, ReportsWhyALineCannotBeOpened) {
   o.clockMode = Clock::Mode::Virtual;
   Machine m(o);
   struct Case {
-    std::string spec, reasonPart;
+    std::string lineName, reasonPart;
   };
   for (const Case& c :
        {Case{"sim:noise=2", "noise"}, Case{"sim:colour=red", "colour"},
         Case{"tcp:localhost", "tcp:HOST:PORT"}, Case{"/dev/no-such-serial-device", "not found"},
         Case{"sim:data-dir=/nonexistent", "cannot read"}}) {
     std::string error;
-    EXPECT_FALSE(OpenSerialBackend(c.spec, m, error)) << c.spec;
-    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.spec << ": " << error;
+    EXPECT_FALSE(OpenSerialBackend(c.lineName, m, error)) << c.lineName;
+    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.lineName << ": " << error;
   }
   std::string error;
   auto tcp = OpenSerialBackend("tcp:127.0.0.1:9", m, error);
