@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace durnax {
+
+struct Configuration;
+
+// What a list run ended with.
+namespace list_result {
+constexpr int kCancelled = 0;  // Esc, no item with a field, or an edit left with Esc
+constexpr int kAccepted = 1;   // Enter on a field, a confirmed edit, a key on a key field
+constexpr int kTab = 2;        // an edit left with Tab; the search list switches sides
+constexpr int kCommand = 3;    // function key or Alt combination: the text is its key code
+constexpr int kLinkBack = 4;   // the converter link came back while the list waited
+constexpr int kNoMatch = 5;    // search list: Enter while the search text matches nothing
+}  // namespace list_result
+
+// Position and geometry of a list, kept by the screen that runs it so that the cursor
+// survives from one visit to the next.
+struct ListState {
+  std::int16_t cur = 0;    // current item
+  std::int16_t field = 1;  // current field of the current item, from 1
+  std::int16_t top = 0;    // item on the first list row
+  std::int16_t last = -1;  // last item, -1 when there is none
+  std::int16_t x = 1;      // column of every row's first character
+  std::int16_t y = 1;      // row of the first list row
+  std::int16_t width = 0;  // text screen: a row is cleared up to column x + width
+  std::int16_t span = 0;   // visible rows minus one
+  std::int16_t result = 0;
+  std::uint8_t attr = 0x07;       // attribute of a row
+  std::uint8_t fieldAttr = 0x07;  // attribute of the cells of fields
+};
+
+// The lines a list shows: line k is the 100-byte record at k * 100 (a length byte and up
+// to 99 characters). Lines beyond the array read as empty.
+struct ListItems {
+  static constexpr int kLineBytes = 100;
+  std::span<const std::uint8_t> bytes;
+
+  int count() const { return static_cast<int>(bytes.size() / kLineBytes); }
+  std::string line(int k) const;
+};
+
+// The shared lineBuffer as list items.
+ListItems LineBufferItems(const Configuration& c);
+
+}  // namespace durnax

@@ -1,0 +1,107 @@
+#include "lists/search_selection_list.h"
+
+#include "app/durnax.h"
+#include "config/configuration.h"
+#include "lists/list_marks.h"
+#include "ui/conversions.h"
+#include "ui/key_codes.h"
+#include "ui/line_editor.h"
+
+namespace durnax {
+namespace {
+
+constexpr std::size_t kSearchTextMax = 24;
+
+std::string Cut(std::string text) {
+  if (text.size() > kSearchTextMax) text.resize(kSearchTextMax);
+  return text;
+}
+
+}  // namespace
+
+std::size_t WordStartMatch(std::string_view upperLine, std::string_view upperText) {
+  if (upperText.empty() || upperText == " ") return std::string_view::npos;
+  for (std::size_t p = upperLine.find(upperText, 1); p != std::string_view::npos;
+       p = upperLine.find(upperText, p + 1)) {
+    const auto before = static_cast<std::uint8_t>(upperLine[p - 1]);
+    if (before == ' ' || before == list_mark::kEditField || before == list_mark::kPickField)
+      return p;
+  }
+  return std::string_view::npos;
+}
+
+bool SearchSelectionList::Find() {
+  return TypeAheadSearch();
+}
+
+bool SearchSelectionList::TypeAheadSearch() {
+  searchText_ = UpperText(searchText_);
+  for (int i = 0; i <= s_.last; ++i) {
+    const std::string line = UpperText(Item(i));
+    const std::size_t p = WordStartMatch(line, searchText_);
+    if (p == std::string_view::npos) continue;
+    const int oldTop = s_.top;
+    s_.cur = static_cast<std::int16_t>(i);
+    s_.field = static_cast<std::int16_t>(FieldCount(line, p + 1));
+    Centre();
+    if (s_.top != oldTop) RefreshRows();
+    ShowCursor();
+    return true;
+  }
+  return false;
+}
+
+void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::string& text) {
+  s_ = state;
+  items_ = items;
+  searchText_ = Cut(Trim(text));
+  RefreshRows();
+  bool found = Find();
+  bool done = false;
+  while (!done) {
+    LineEditor e;
+    EditorStart(d_, s_.x + 1, s_.y - 3, s_.width, s_.result, searchText_, e);
+    auto follow = [&] {
+      DrawLine(s_.cur);
+      searchText_ = Cut(e.text);
+      found = Find();
+    };
+    bool editorDone = EditorFirstKey(d_, e);
+    follow();
+    while (!editorDone) {
+      editorDone = EditorNextKey(d_, e);
+      if (!editorDone) follow();
+    }
+    searchText_ = Cut(Trim(EditorFinish(d_, e)));
+    s_.result = e.outcome;
+    if (s_.result != list_result::kTab) break;
+
+    // The list has the keys until it is done or Tab goes back to the search line.
+    do {
+      s_.result = list_result::kCancelled;
+      found = true;
+      ShowCursor();
+      EditorDraw(d_, Trim(CurrentFieldText()), e);
+      const int oldTop = s_.top;
+      std::uint8_t k = 1;
+      if (!WaitKey(k)) {
+        DrawLine(s_.cur);
+        done = true;
+        break;
+      }
+      DrawLine(s_.cur);
+      if (k == key::kTab) {
+        s_.result = list_result::kTab;
+        searchText_ = Cut(Trim(CurrentFieldText()));
+      } else {
+        done = HandleKey(k, searchText_);
+      }
+      if (s_.top != oldTop) RefreshRows();
+    } while (!done && s_.result != list_result::kTab);
+  }
+  if (s_.result == list_result::kAccepted && !found) s_.result = list_result::kNoMatch;
+  state = s_;
+  text = Trim(searchText_);
+}
+
+}  // namespace durnax

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "lists/list_state.h"
+#include "lists/row_cache.h"
+
+namespace durnax {
+
+struct Durnax;
+
+// The table widget of every list screen: shows the rows y .. y + span of a list of lines,
+// puts a cursor on one field, moves between fields and lines, pages, searches (Alt+F asks,
+// Alt+N finds the next line), edits a field in place with the line editor or picks one,
+// and reports what the user did in state.result.
+//
+// Use: construct for one visit of a screen (this draws the rows), call Run until the
+// result is kCancelled, handling the other outcomes in between.
+class SelectionList {
+ public:
+  // Pre: state.y .. state.y + state.span lie within rows 1..35.
+  SelectionList(Durnax& d, const ListState& state, ListItems items);
+  virtual ~SelectionList() = default;
+  SelectionList(const SelectionList&) = delete;
+  SelectionList& operator=(const SelectionList&) = delete;
+
+  // Forgets what the rows show, so that the next run redraws all of them; for screens that
+  // refilled their lines and reopened their window.
+  void ResetRowCache();
+
+  // One run: returns the chosen or edited text, the outcome in state.result.
+  std::string Run(ListState& state, ListItems items);
+
+ protected:
+  // The operations the variants differ in.
+  virtual void ShowCursor();
+  virtual void DrawLine(int index);
+  virtual bool Find();
+
+  void RefreshRows();
+  bool SeekForward();
+  bool SeekBackward();
+  void FieldLeft();
+  void FieldRight();
+  void LastField();
+  void Centre();
+  std::string CurrentFieldText() const;
+  std::string EditField(std::string_view initial);
+  bool HandleKey(std::uint8_t key, std::string& text);
+  bool FindPrompt();
+  bool FindNext();
+  // Waits for a key while keeping the link supervision running. False when the link came
+  // back meanwhile: the result is then kLinkBack.
+  bool WaitKey(std::uint8_t& key);
+  std::string Item(int index) const;
+  int FieldCountOf(int index) const;
+
+  Durnax& d_;
+  ListItems items_;
+  int row_ = 0;
+  int fieldCol_ = 0;
+  int fieldWidth_ = 0;
+  std::uint8_t fieldType_ = 0;
+  std::string searchText_;
+  ListState s_;
+  RowCache rowCache_;
+};
+
+}  // namespace durnax
