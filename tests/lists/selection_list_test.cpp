@@ -349,6 +349,7 @@ TEST(SearchList, TypingFollowsWordStartsInEitherCase) {
       {"spe", {"Enter"}, 1, "SPE", 0},  // the initial text places the cursor, upper-cased
       {"", {"p", "a", "Tab", "Down", "Enter"}, 1, "Parameter", 2},
       {"", {"Tab", "Esc"}, 0, "", 0},
+      {"", {"s", "Esc"}, 0, "", 0},  // Esc in the search line: what it showed before
       {"", {"Tab", "Down", "Tab", "Enter"}, 1, "Capacity pause", 1},
       {"", {"Tab", "F2"}, 3, "\xAD", 0},
   };
