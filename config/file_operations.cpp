@@ -1,0 +1,74 @@
+#include "config/file_operations.h"
+
+#include <cstdint>
+
+#include "app/durnax.h"
+#include "config/config_files.h"
+#include "config/file_selection.h"
+#include "ui/menu.h"
+#include "ui/windows.h"
+
+namespace durnax {
+
+namespace {
+
+constexpr int kMenuColumn = 28;
+constexpr int kMenuRow = 11;
+constexpr std::string_view kMenuItems =
+    "Main Menu,SAVE Configuration,LOAD Configuration,SAVE Trace,LOAD Trace,Document "
+    "Parameter,Document Converter,Change Project Name";
+constexpr std::string_view kProjectExtension = "CFP";
+constexpr int kProjectStrip = 4;  // ".CFP"
+
+enum Item : std::uint8_t {
+  kMainMenu = 0,
+  kSaveConfiguration = 1,
+  kLoadConfiguration = 2,
+  kSaveTrace = 3,
+  kLoadTrace = 4,
+  kDocumentParameter = 5,
+  kDocumentConverter = 6,
+  kChangeProjectName = 7,
+};
+
+}  // namespace
+
+bool ChangeProjectName(Durnax& d) {
+  std::string name = d.config.projectName;
+  if (!SelectFile(d, name, kProjectExtension, kProjectStrip, kProjectNameChars)) return false;
+  name.resize(name.size() - kProjectStrip);
+  d.config.projectName = name;
+  return true;
+}
+
+void FileOperationsMenu(Durnax& d) {
+  std::uint8_t choice = kMainMenu;
+  for (;;) {
+    RunMenu(d, kMenuColumn, kMenuRow, "File Operations", kMenuItems, choice);
+    switch (choice) {
+      case kSaveConfiguration:
+        SaveConfiguration(d);
+        break;
+      case kLoadConfiguration:
+        LoadConfiguration(d);
+        break;
+      case kChangeProjectName:
+        ChangeProjectName(d);
+        break;
+      case kSaveTrace:
+      case kLoadTrace:
+      case kDocumentParameter:
+      case kDocumentConverter:
+        // SaveTrace, LoadTrace and DocumentParameters (append false for the parameters,
+        // true for the converter) join here with the trace files and the documentation
+        // output; until then these entries return to the menu at once.
+        break;
+      default:
+        break;
+    }
+    CloseWindow(d);
+    if (choice == kMainMenu) return;
+  }
+}
+
+}  // namespace durnax

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace durnax {
+
+struct Durnax;
+
+// The "File Operations" menu of the main menu: saving and loading the configuration, the
+// trace files, the two documentation outputs and changing the project name. Runs until
+// "Main Menu" (or Esc) is chosen.
+void FileOperationsMenu(Durnax& d);
+
+// "Change Project Name": the project's ".CFP" files to choose from; a chosen name becomes
+// projectName without its extension. True when the name changed hands.
+bool ChangeProjectName(Durnax& d);
+
+}  // namespace durnax

@@ -1,0 +1,154 @@
+#include "config/file_selection.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/durnax.h"
+#include "lists/list_marks.h"
+#include "lists/search_selection_list.h"
+#include "ui/file_checks.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace durnax {
+
+namespace {
+
+constexpr int kFieldColumns = 14;
+// A name starts in the second column of its field, so the type-ahead search finds it
+// behind the blank; the field holds 13 characters of it.
+constexpr std::size_t kNameColumns = kFieldColumns - 1;
+constexpr char kSeparator = '\xB3';
+constexpr int kFilledRows = 13;  // rows 0..12: the list's visible rows
+
+// The window and its list.
+constexpr int kWindowLeft = 27, kWindowTop = 4, kWindowRight = 61, kWindowBottom = 23;
+constexpr int kLabelColumn = 30, kNameLabelRow = 5, kFilesLabelRow = 8;
+constexpr int kNameColumn = 31, kNameRow = 6, kNameFieldWidth = 28;
+constexpr int kListColumn = 30, kListRow = 9, kListWidth = 28, kListSpan = 12;
+constexpr std::uint8_t kListAttribute = 0x70;
+
+std::string PickField(std::string_view name) {
+  std::string field(kFieldColumns, ' ');
+  field.replace(1, std::min(name.size(), kNameColumns), name.substr(0, kNameColumns));
+  return static_cast<char>(list_mark::kPickField) + field +
+         static_cast<char>(list_mark::kPickField);
+}
+
+void DrawFileWindow(Durnax& d, const std::string& name) {
+  OpenWindow(d, kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, colour::kWhite, colour::kCyan,
+             true, "Select File", "~ESC~", kDoubleFrame);
+  WriteAt(d, kLabelColumn, kNameLabelRow, "Name");
+  WriteAt(d, kLabelColumn, kFilesLabelRow, "Files");
+  d.screen.textColor(colour::kWhite);
+  d.screen.textBackground(colour::kBlue);
+  std::string field = name.substr(0, kNameFieldWidth);
+  field.resize(kNameFieldWidth, ' ');
+  WriteAt(d, kNameColumn, kNameRow, field);
+}
+
+// The base name: what follows the last directory or drive separator, up to the point.
+bool HasBaseName(std::string_view name) {
+  const std::size_t start = name.find_last_of("\\:");
+  const std::string_view leaf = start == std::string_view::npos ? name : name.substr(start + 1);
+  return !leaf.empty() && leaf.front() != '.';
+}
+
+// The typed or picked text as a file name, or empty when it is no acceptable name.
+std::string AcceptedName(Durnax& d, std::string text, std::string_view extension, int capacity) {
+  if (text.find('.') == std::string::npos) text += "." + std::string(extension);
+  text = UpperText(text);
+  if (!HasBaseName(text) || static_cast<int>(text.size()) > capacity) return {};
+  if (!ValidFileName(d, text, extension)) return {};
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> StrippedFileNames(const std::vector<std::string>& names, int strip) {
+  std::vector<std::string> out;
+  for (const std::string& name : names) {
+    if (static_cast<int>(name.size()) <= strip) continue;
+    std::string shown = name.substr(0, name.size() - static_cast<std::size_t>(strip));
+    if (shown.size() > kNameColumns) continue;
+    if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(std::move(shown));
+  }
+  return out;
+}
+
+std::string FileListRow(std::string_view first, std::string_view second) {
+  return PickField(first) + kSeparator + PickField(second);
+}
+
+std::string EmptyFileListRow() {
+  return std::string(kFieldColumns, ' ') + kSeparator;
+}
+
+int ListFiles(Durnax& d, std::string_view pattern, int strip) {
+  const std::vector<std::string> names = StrippedFileNames(d.machine.files.search(pattern), strip);
+  const int maxRows = Configuration::kLineBufferLines;
+  int row = 0;
+  for (std::size_t i = 0; i < names.size() && row < maxRows; i += 2, ++row) {
+    d.config.setLine(row, FileListRow(names[i], i + 1 < names.size() ? names[i + 1] : ""));
+  }
+  for (; row < kFilledRows; ++row) d.config.setLine(row, EmptyFileListRow());
+  return row - 1;
+}
+
+bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int strip, int capacity) {
+  if (extension.empty()) return false;
+  // The caller's lines come back afterwards; without extended memory they wait here.
+  const std::uint16_t parked = ParkLineBuffer(d);
+  std::vector<std::uint8_t> kept;
+  if (parked == 0) kept = d.config.lineBuffer;
+
+  DrawFileWindow(d, name);
+  ListState state;
+  state.cur = 0;
+  state.field = 1;
+  state.top = 0;
+  state.last = static_cast<std::int16_t>(ListFiles(d, "*." + std::string(extension), strip));
+  state.x = kListColumn;
+  state.y = kListRow;
+  state.width = kListWidth;
+  state.span = kListSpan;
+  state.attr = kListAttribute;
+  state.fieldAttr = kListAttribute;
+
+  bool chosen = false;
+  {
+    const ListItems items = LineBufferItems(d.config);
+    SearchSelectionList list(d, state, items);
+    std::string text = name;
+    for (;;) {
+      list.RunSearch(state, items, text);
+      if (state.result == list_result::kCancelled) break;
+      if (state.result != list_result::kAccepted && state.result != list_result::kNoMatch) {
+        continue;
+      }
+      const std::string accepted = AcceptedName(d, text, extension, capacity);
+      if (!accepted.empty()) {
+        name = accepted;
+        chosen = true;
+        break;
+      }
+      Beep(d);
+    }
+  }
+  CloseWindow(d);
+  if (parked != 0) {
+    RestoreLineBuffer(d, parked);
+  } else {
+    d.config.lineBuffer = std::move(kept);
+  }
+  return chosen;
+}
+
+bool ConfirmOverwrite(Durnax& d, std::string_view name) {
+  if (!FileExists(d, name, false)) return true;
+  return AskYesNo(d, "File exists! Overwrite?  <Y> <N>");
+}
+
+}  // namespace durnax
