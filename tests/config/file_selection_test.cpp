@@ -119,6 +119,19 @@ TEST(SelectFile, WindowListAndCancelKeepTheCallersLines) {
   EXPECT_EQ(f.machine().video.memory, before);
 }
 
+TEST(SelectFile, WithoutExtendedMemoryTheCallersLinesStillComeBack) {
+  UiFixture f(64);  // the screen-save block takes it all: the lines cannot be parked
+  Durnax& d = f.d();
+  ASSERT_EQ(f.machine().xms.freeKb(), 0u);
+  Touch(f.directory() / "TRUCK.CFP");
+  d.config.setLine(0, "the caller's line");
+  f.feed({"Tab", "Enter"});
+  std::string name;
+  ASSERT_TRUE(SelectFile(d, name, "CFP", 4, kProjectNameChars));
+  EXPECT_EQ(name, "TRUCK.CFP");
+  EXPECT_EQ(d.config.line(0), "the caller's line");
+}
+
 TEST(SelectFile, AnEmptyExtensionChoosesNothing) {
   UiFixture f;
   std::string name = "X";
