@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/durnax.h"
+#include "link/receive_interrupt.h"
+#include "tests/harness/ui_fixture.h"
+
+namespace durnax {
+namespace {
+
+using Char = std::pair<std::uint8_t, std::uint8_t>;  // line status, byte
+Char H(std::uint8_t header) { return {0x05, header}; }
+Char D(std::uint8_t byte) { return {0x01, byte}; }
+
+class ReceiveTest : public ::testing::Test {
+ protected:
+  Durnax& d() { return f.d(); }
+  LinkState& l() { return f.d().link; }
+  void feed(const std::vector<Char>& chars) {
+    for (auto [status, byte] : chars) ReceiveCharacter(d(), status, byte);
+  }
+  testing::UiFixture f;
+};
+
+TEST_F(ReceiveTest, ParameterFrameSetsTheValueAndCompletesTheAwaitedNumber) {
+  l().awaitedParameter = 300;
+  feed({H(253), D(0x2C), D(0x34), D(0x12)});
+  EXPECT_FALSE(l().replyComplete);  // the frame ends with the next header
+  feed({H(3)});
+  EXPECT_EQ(d().config.parameterDefs[300].value, 0x1234);
+  EXPECT_TRUE(l().replyComplete);
+  // Only the empty frame before the first header counted; parameter frames do not.
+  EXPECT_EQ(l().framesSinceSend, 1);
+
+  // Another number does not complete; one above 600 lands in the spare entry 0.
+  l().replyComplete = false;
+  feed({H(254), D(0x80), D(0x11), D(0x22), H(3)});
+  EXPECT_EQ(d().config.parameterDefs[0].value, 0x2211);
+  EXPECT_FALSE(l().replyComplete);
+}
+
+TEST_F(ReceiveTest, VariableFramesStoreOnlyWithExactlyTwoBytesButAlwaysCount) {
+  d().pcTimer.TraceClock = 777;
+  feed({H(5), D(0x34), D(0x12), H(6), D(1), D(2), D(3), H(7)});
+  EXPECT_EQ(d().config.variableValues[5], 0x1234);
+  EXPECT_EQ(d().config.variableValues[6], 0);
+  EXPECT_EQ(l().framesSinceSend, 3);  // the empty frame before the first header too
+  EXPECT_FALSE(l().replyComplete);
+  ASSERT_EQ(l().TraceRingIndex, 1);
+  EXPECT_EQ(l().TraceRing[0], (TraceRecord{5, 0x1234, 777}));
+
+  d().config.CaptureFlag = false;
+  feed({D(1), D(0), H(8)});
+  EXPECT_EQ(d().config.variableValues[7], 1);
+  EXPECT_EQ(l().TraceRingIndex, 1);
+}
+
+TEST_F(ReceiveTest, EightDataBytesInAShortFrameRaiseTheErrorCountAndWrap) {
+  feed({H(5)});
+  for (std::uint8_t b = 1; b <= 8; ++b) feed({D(b)});
+  EXPECT_EQ(l().lineErrorCount, 1);
+  EXPECT_EQ(l().frameIndex, 0);
+  feed({D(9)});
+  EXPECT_EQ(l().shortFrame[0], 9);
+  EXPECT_EQ(l().shortFrame[6], 7);
+  // Malformed frames raise the count only up to 20.
+  for (int i = 0; i < 8 * 40; ++i) feed({D(0x55)});
+  EXPECT_EQ(l().lineErrorCount, 20);
+}
+
+TEST_F(ReceiveTest, LongReplyKeepsItsLastPlaceAndEndsWithTheNextHeader) {
+  feed({H(0xE2)});
+  for (int i = 0; i < 7000; ++i) feed({D(static_cast<std::uint8_t>(i))});
+  EXPECT_EQ(l().receiveLength, 6000);
+  EXPECT_EQ(d().config.receiveBuffer[5999], static_cast<std::uint8_t>(5999));
+  EXPECT_EQ(d().config.receiveBuffer[6000], static_cast<std::uint8_t>(6999));
+  EXPECT_FALSE(l().replyComplete);
+  feed({H(1)});
+  EXPECT_TRUE(l().replyComplete);
+  EXPECT_EQ(l().framesSinceSend, 2);
+  EXPECT_FALSE(l().header234Seen);
+  feed({H(234), D(1), H(232), D(0xAA), D(0x00), H(1)});
+  EXPECT_TRUE(l().header234Seen);
+  EXPECT_EQ(d().config.variableValues[232], 0xAA);
+}
+
+TEST_F(ReceiveTest, HeaderWithAFramingErrorIsDroppedAndItsFrameJoinsThePreviousOne) {
+  feed({H(5), D(0x01), {0x0D, 7}, D(0x02), H(9)});
+  EXPECT_EQ(d().config.variableValues[5], 0x0201);
+  EXPECT_EQ(d().config.variableValues[7], 0);
+  EXPECT_EQ(l().lineErrorCount, 0);
+  EXPECT_EQ(l().rxInterruptCount, 5);
+}
+
+TEST_F(ReceiveTest, LineErrorsCountUpTo30AndCleanZerosLowerThem) {
+  struct Case {
+    std::uint8_t status;
+    int added;
+  };
+  // Framing errors and breaks count with or without the data-ready bit; overruns and
+  // mixtures with a parity error are dropped.
+  const Case cases[] = {{0x08, 1}, {0x09, 1}, {0x10, 1}, {0x11, 1}, {0x18, 1}, {0x19, 1},
+                        {0x03, 0}, {0x07, 0}, {0x0C, 0}, {0x0D, 0}, {0x1F, 0}, {0x00, 0}};
+  for (const Case& c : cases) {
+    l().lineErrorCount = 5;
+    feed({{c.status, 0}});
+    EXPECT_EQ(l().lineErrorCount, 5 + c.added) << int(c.status);
+  }
+  for (int i = 0; i < 50; ++i) feed({{0x09, 0xFF}});
+  EXPECT_EQ(l().lineErrorCount, 30);
+  feed({H(0xE2), D(0), D(0), D(7)});
+  EXPECT_EQ(l().lineErrorCount, 28);
+}
+
+TEST_F(ReceiveTest, TraceRingHalvesAreFlaggedAndTheIndexWraps) {
+  auto frame = [&](std::uint8_t n) { feed({H(n), D(n), D(0)}); };
+  frame(1);
+  for (int i = 0; i < 1024; ++i) frame(2);
+  EXPECT_TRUE(d().traceStore.ringFirstHalfFull);
+  EXPECT_FALSE(d().traceStore.ringSecondHalfFull);
+  for (int i = 0; i < 1024; ++i) frame(3);
+  EXPECT_TRUE(d().traceStore.ringSecondHalfFull);
+  EXPECT_EQ(l().TraceRingIndex, 0);
+  EXPECT_EQ(l().TraceRing[2047].variable, 3);
+}
+
+TEST_F(ReceiveTest, InDebugModeEveryCharacterAdvancesTheTraceClockBy13) {
+  d().app.debugMode = true;
+  feed({H(1), D(1), D(2), {0x03, 0}});
+  EXPECT_EQ(d().pcTimer.TraceClock, 4u * 13);
+  d().app.debugMode = false;
+  feed({H(1)});
+  EXPECT_EQ(d().pcTimer.TraceClock, 4u * 13);
+}
+
+TEST(TraceRecordLayout, EightBytesLowByteFirst) {
+  const auto b = EncodeTraceRecord(TraceRecord{0x0102, -2, 0x0A0B0C0D});
+  EXPECT_EQ(b, (std::array<std::uint8_t, 8>{0x02, 0x01, 0xFE, 0xFF, 0x0D, 0x0C, 0x0B, 0x0A}));
+  EXPECT_EQ(DecodeTraceRecord(b.data()), (TraceRecord{0x0102, -2, 0x0A0B0C0D}));
+}
+
+}  // namespace
+}  // namespace durnax
