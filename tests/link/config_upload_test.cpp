@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "app/durnax.h"
+#include "link/config_upload.h"
+#include "link/parameter_exchange.h"
+#include "sim/converter.h"
+#include "tests/harness/program_harness.h"
+#include "tests/link/link_fixture.h"
+
+namespace durnax {
+namespace {
+
+using testing::LinkFixture;
+
+TEST(ConfigUpload, FillsEveryTableFromTheSimulator) {
+  LinkFixture f;
+  Durnax& d = f.d();
+  f.run(Millis(200));
+  ReadConfiguration(d);
+  const sim::Converter& conv = f.sim().converter();
+  const sim::ConverterDescription& desc = conv.description();
+  EXPECT_EQ(d.config.configName, conv.softwareVersion());
+  for (const auto& [n, v] : desc.variables) {
+    EXPECT_EQ(d.config.variableDefs[n].name, v.name.substr(0, 16)) << n;
+    EXPECT_EQ(d.config.variableDefs[n].formatIndex, v.format) << n;
+  }
+  for (const auto& [n, p] : desc.parameters) {
+    EXPECT_EQ(d.config.parameterDefs[n].name, p.name.substr(0, 16)) << n;
+    EXPECT_EQ(d.config.parameterDefs[n].value, conv.parameterValue(n)) << n;
+  }
+  for (int i = 1; i < 81; ++i)
+    EXPECT_NEAR(d.config.formatDefs[i].factor.toDouble(), desc.formats[i].factor,
+                1e-9 * std::abs(desc.formats[i].factor)) << i;
+  for (const auto& [n, text] : desc.errors) EXPECT_EQ(d.config.errorTexts[n], text.substr(0, 16));
+  EXPECT_EQ(d.config.errorTexts[0], "OK");
+  EXPECT_EQ(d.config.variableDefs[d.config.errorCodeVariable].name, "ERR_CODE");
+  EXPECT_FALSE(d.config.variableOrder.empty());
+}
+
+TEST(ConfigUpload, DisplaySettingsFollowTheNameAcrossUploads) {
+  LinkFixture f;
+  Durnax& d = f.d();
+  f.run(Millis(200));
+  ReadConfiguration(d);
+  // SPEED is variable 1; a renamed variable loses its settings.
+  VariableDef& speed = d.config.variableDefs[1];
+  ASSERT_EQ(speed.name, "SPEED");
+  speed.scaleMax = Real6::FromDouble(123.0);
+  speed.instrA = 3;
+  speed.sendFast = 1;
+  d.config.variableDefs[2].scaleMax = Real6::FromDouble(77.0);
+  d.config.variableDefs[2].name = "OLD_NAME";
+  // Under another number the same name keeps them too.
+  std::array<VariableDef, Configuration::kVariables> old = d.config.variableDefs;
+  std::swap(old[1], old[50]);
+  KeepDisplaySettings(d.config, old);
+  EXPECT_EQ(d.config.variableDefs[1].scaleMax.toDouble(), 123.0);
+  EXPECT_EQ(d.config.variableDefs[1].instrA, 3);
+
+  f.ui.feed({"x"});  // a key typed meanwhile is discarded at the end of the upload
+  ReadConfiguration(d);
+  EXPECT_FALSE(f.machine().keyWaiting());
+  EXPECT_EQ(d.config.variableDefs[1].scaleMax.toDouble(), 123.0);
+  EXPECT_EQ(d.config.variableDefs[1].instrA, 3);
+  EXPECT_EQ(d.config.variableDefs[1].sendFast, 1);
+  const FormatDef& f2 = d.config.formatDefs[d.config.variableDefs[2].formatIndex];
+  EXPECT_EQ(d.config.variableDefs[2].scaleMax, f2.defaultScaleMax);
+  EXPECT_EQ(d.config.variableDefs[2].scaleStep, f2.defaultStep);
+}
+
+TEST(ConfigUpload, NoLinkChangesNothing) {
+  LinkFixture f("none");
+  Durnax& d = f.d();
+  d.config.variableDefs[5].name = "KEEP";
+  ReadConfiguration(d);
+  EXPECT_EQ(d.config.variableDefs[5].name, "KEEP");
+  EXPECT_EQ(d.config.configName, "NoConfig");
+}
+
+// The program as the user runs it, against the built-in simulator.
+TEST(ConfigUploadScreen, HeaderShowsTheVersionAndTheIndicatorFollowsTheLink) {
+  testing::ProgramHarness::Options o;
+  o.link = "sim";
+  testing::ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  h.wait(Millis(500));
+  auto& sim = dynamic_cast<sim::SimulatorBackend&>(*h.program().link.uart->backend());
+  const std::string version = sim.converter().softwareVersion();
+  EXPECT_NE(h.row(25).find("< Communication OK >"), std::string::npos) << h.row(25);
+  h.press("7");
+  ASSERT_TRUE(h.waitForText("SW: <" + version + ">", 20 * kMicrosPerSecond)) << h.row(1);
+  EXPECT_TRUE(h.waitForText("Main Menu"));
+  EXPECT_EQ(h.program().config.variableDefs[1].name, "SPEED");
+
+  // Silence: the indicator says so within a second, and the link recovers with the
+  // converter's new version read again.
+  const Micros now = h.machine().clock.now();
+  sim.line().silence(now, 2 * kMicrosPerSecond, "VCSW 9.99");
+  ASSERT_TRUE(h.waitForText("< No Data Received >", kMicrosPerSecond));
+  EXPECT_LT(h.machine().clock.now() - now, kMicrosPerSecond);
+  ASSERT_TRUE(h.waitForText("SW: <VCSW 9.99>", 30 * kMicrosPerSecond)) << h.row(1);
+  EXPECT_TRUE(h.waitForText("< Communication OK >", 5 * kMicrosPerSecond)) << h.row(25);
+  EXPECT_FALSE(h.program().config.resyncPending);
+  h.press("Esc");
+  h.press("y");
+  EXPECT_TRUE(h.ended());
+  EXPECT_FALSE(h.machine().timer.installed());
+}
+
+}  // namespace
+}  // namespace durnax
