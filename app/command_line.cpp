@@ -1,15 +1,16 @@
 #include "app/command_line.h"
 
 #include "app/durnax.h"
+#include "config/file_operations.h"
 
 namespace durnax {
 
 void ParseCommandLine(Durnax& d) {
   const auto& args = d.arguments;
   if (args.empty()) {
-    // The project is chosen from the configuration files present; until one is chosen the
-    // default project is used.
-    d.config.projectName = "DEFAULT";
+    // The project is chosen from its configuration files; leaving the choice takes the
+    // default project.
+    if (!ChangeProjectName(d)) d.config.projectName = "DEFAULT";
   } else {
     std::string first = args[0].substr(0, 40);
     if (first == "debug") first = "DEFAULT";

@@ -151,6 +151,7 @@ std::vector<std::string> DataDirectories() {
   std::vector<std::string> dirs;
   if (const char* env = std::getenv("DURNAX_DATA_DIR"); env && *env) dirs.push_back(env);
   dirs.push_back(DURNAX_DATA_DIR);
+  dirs.push_back(DURNAX_GENERATED_DATA_DIR);
   return dirs;
 }
 

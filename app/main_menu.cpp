@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/durnax.h"
+#include "config/file_operations.h"
 #include "link/config_upload.h"
 #include "ui/key_input.h"
 #include "ui/menu.h"
@@ -29,6 +30,7 @@ bool RunMainMenuChoice(Durnax& d) {
   switch (d.app.mainMenuChoice) {
     case 0: return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
     case 7: ReadConfiguration(d); break;
+    case 8: FileOperationsMenu(d); break;
     case 10: TraceMenu(d); break;
     case 11: EnableTransmission(d); break;
     default:

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
+#include "config/config_files.h"
 #include "config/settings_file.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
@@ -61,6 +62,7 @@ void MainProgram(Durnax& d) {
   ReserveTraceStore(d);
   if (!d.app.debugMode) TimerInstall(d, kFastTickDivisor);
   d.app.parameterFileName = d.config.projectName + ".PAR";
+  LoadConfiguration(d);
   d.config.docuFileName = DocuFileNameFor(d.config.configName);
   d.app.startingUp = false;
 

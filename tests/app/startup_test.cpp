@@ -134,6 +134,7 @@ TEST(CommandLine, ProjectNameAndDebug) {
   };
   for (const auto& c : cases) {
     testing::UiFixture f;
+    f.feed({"Esc"});  // without arguments the project choice opens; leaving it keeps DEFAULT
     f.d().arguments = c.args;
     ParseCommandLine(f.d());
     EXPECT_EQ(f.d().config.projectName, c.project);

@@ -85,7 +85,7 @@ class TmuxSession {
 TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   std::string command = "cd '" + dir_.string() + "' && TERM=xterm-256color '" + DURNAX_BINARY +
-                        "' --ui term --sim; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
+                        "' --ui term DEFAULT; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
                         "grep -x -e icanon -e echo | tr '\\n' ' '; echo; sleep 60";
   TmuxSession tmux(command);
   ASSERT_TRUE(tmux.started());
@@ -114,7 +114,7 @@ TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
 TEST_F(FrontendEndToEnd, TerminalIsRestoredOnSigterm) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                 << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term --sim' '"
+                                 << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term DEFAULT' '"
                                  << DURNAX_BINARY << "'\n"
                                  << "echo EXIT=$?\n"
                                  << "stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e echo "
@@ -139,7 +139,7 @@ TEST_F(FrontendEndToEnd, WindowShowsTheSamePixelsAsTheHeadlessPicture) {
                     "' && DURNAX_WINDOW_SHOT=window.png SDL_AUDIODRIVER=dummy "
                     "xvfb-run -a -s '-screen 0 1600x1200x24' '" +
                     DURNAX_BINARY +
-                    "' --ui sdl --sim --script s.txt >out.txt 2>err.txt; echo $? >done.txt &";
+                    "' --ui sdl --script s.txt DEFAULT >out.txt 2>err.txt; echo $? >done.txt &";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto end = std::chrono::steady_clock::now() + 30s;
   while (!fs::exists(dir_ / "script.png") && !fs::exists(dir_ / "done.txt") &&

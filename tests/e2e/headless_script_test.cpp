@@ -28,7 +28,7 @@ class HeadlessScript : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  RunResult run(const std::string& script, const std::string& options = "--virtual-time") {
+  RunResult run(const std::string& script, const std::string& options = "--virtual-time DEFAULT") {
     std::ofstream(dir_ / "s.txt") << script;
     std::string cmd = "cd '" + dir_.string() + "' && '" + DURNAX_BINARY +
                       "' --headless --script s.txt " + options + " >out.txt 2>err.txt";
@@ -93,12 +93,12 @@ TEST_F(HeadlessScript, FailedWaitNamesTheLineAndExits3) {
 TEST_F(HeadlessScript, MalformedScriptOrOptionExits2) {
   EXPECT_EQ(run("key NoSuchKey\n").status, 2);
   EXPECT_EQ(run("wait forever\n").status, 2);
-  EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--virtual-time --xms lots").status, 2);
-  EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--bogus").status, 2);
+  EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--virtual-time --xms lots DEFAULT").status, 2);
+  EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--bogus DEFAULT").status, 2);
 }
 
 TEST_F(HeadlessScript, NoExtendedMemoryDriverPrintsThreeLinesOnStandardError) {
-  RunResult r = run("wait 1s\n", "--virtual-time --xms 0");
+  RunResult r = run("wait 1s\n", "--virtual-time --xms 0 DEFAULT");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("No XMS available\nµC should be at least 80386 with 2 MB RAM\n"
                        "EMM386 should be installed\n"),
@@ -107,7 +107,7 @@ TEST_F(HeadlessScript, NoExtendedMemoryDriverPrintsThreeLinesOnStandardError) {
 }
 
 TEST_F(HeadlessScript, RealTimeRunWorksToo) {
-  RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "");
+  RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "DEFAULT");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

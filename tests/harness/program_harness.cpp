@@ -45,7 +45,7 @@ ProgramHarness::ProgramHarness(Options options) : dir_(MakeTempDir()) {
   mo.clockMode = Clock::Mode::Virtual;
   mo.xmsKb = options.xmsKb;
   mo.currentDirectory = dir_.string();
-  mo.dataDirectories = {DURNAX_DATA_DIR};
+  mo.dataDirectories = {DURNAX_DATA_DIR, DURNAX_GENERATED_DATA_DIR};
   machine_ = std::make_unique<Machine>(mo);
   machine_->setScript(this);
   program_ = std::make_unique<Durnax>(*machine_, options.arguments);

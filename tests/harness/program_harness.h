@@ -17,7 +17,8 @@ namespace durnax::testing {
 class ProgramHarness : public InputScript {
  public:
   struct Options {
-    std::vector<std::string> arguments;
+    // The project on the command line; without one the program first asks for a project.
+    std::vector<std::string> arguments = {"DEFAULT"};
     std::uint32_t xmsKb = 16384;
     // Files the project directory holds before the start (name, content).
     std::vector<std::pair<std::string, std::string>> files;

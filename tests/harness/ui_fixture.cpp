@@ -18,7 +18,7 @@ UiFixture::UiFixture(std::uint32_t xmsKb) {
   mo.clockMode = Clock::Mode::Virtual;
   mo.xmsKb = xmsKb;
   mo.currentDirectory = dir_.string();
-  mo.dataDirectories = {DURNAX_DATA_DIR};
+  mo.dataDirectories = {DURNAX_DATA_DIR, DURNAX_GENERATED_DATA_DIR};
   machine_ = std::make_unique<Machine>(mo);
   machine_->setScript(this);
   program_ = std::make_unique<Durnax>(*machine_, std::vector<std::string>{});
