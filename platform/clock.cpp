@@ -28,14 +28,16 @@ void Clock::advanceTo(Micros t) {
   if (mode_ == Mode::Virtual && t > virtualNow_) virtualNow_ = t;
 }
 
-void Clock::sleepUntil(Micros t, int fd) const {
+void Clock::sleepUntil(Micros t, const std::vector<int>& fds) const {
   if (mode_ == Mode::Virtual) return;
   Micros wait = t - now();
   if (wait <= 0) return;
-  pollfd p{fd, POLLIN, 0};
+  std::vector<pollfd> polls;
+  for (int fd : fds)
+    if (fd >= 0) polls.push_back(pollfd{fd, POLLIN, 0});
   int ms = static_cast<int>((wait + 999) / 1000);
-  if (fd >= 0) {
-    poll(&p, 1, ms);
+  if (!polls.empty()) {
+    poll(polls.data(), polls.size(), ms);
   } else {
     timespec ts{static_cast<time_t>(wait / kMicrosPerSecond),
                 static_cast<long>((wait % kMicrosPerSecond) * 1000)};

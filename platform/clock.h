@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace durnax {
 
@@ -27,9 +28,9 @@ class Clock {
   void advanceTo(Micros t);
   void advanceBy(Micros d) { advanceTo(now() + d); }
 
-  // Real time only: sleeps the host thread until t or until the file descriptor becomes
-  // readable (fd < 0: no descriptor). Returns at once in virtual time.
-  void sleepUntil(Micros t, int fd) const;
+  // Real time only: sleeps the host thread until t or until one of the file descriptors
+  // becomes readable (negative ones are left out). Returns at once in virtual time.
+  void sleepUntil(Micros t, const std::vector<int>& fds = {}) const;
 
  private:
   Mode mode_;

@@ -42,6 +42,9 @@ class InterruptSource {
   // Time of the next event; kNever when none is scheduled.
   virtual long long nextEventTime() const = 0;
   virtual void fire(Machine&) = 0;
+  // A descriptor that becomes readable when the device has input from the host (-1: none),
+  // so that an idle machine wakes up for it.
+  virtual int inputFd() const { return -1; }
   static constexpr long long kNever = 0x7FFFFFFFFFFFFFFFLL;
 };
 

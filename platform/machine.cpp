@@ -49,6 +49,12 @@ Micros Machine::nextEventTime() const {
   return next;
 }
 
+std::vector<int> Machine::inputFds() const {
+  std::vector<int> fds{frontend_->inputFd()};
+  for (auto* s : sources_) fds.push_back(s->inputFd());
+  return fds;
+}
+
 void Machine::deliverDue() {
   if (inInterrupt_) return;
   inInterrupt_ = true;
@@ -102,7 +108,7 @@ void Machine::waitUntil(Micros t) {
       clock.advanceTo(std::max(next, now + 1));
     } else {
       next = std::min(next, now + kRealIdleSleep);
-      clock.sleepUntil(next, frontend_->inputFd());
+      clock.sleepUntil(next, inputFds());
     }
   }
 }
@@ -122,8 +128,7 @@ bool Machine::keyWaiting() {
     // A program that only polls for keys is idle: sleep until input or the next interrupt.
     if (lastEmptyPoll_ >= 0 && now - lastEmptyPoll_ < kTightPollGap) {
       present(true);
-      clock.sleepUntil(std::min<Micros>(now + kRealIdleSleep, nextEventTime()),
-                       frontend_->inputFd());
+      clock.sleepUntil(std::min<Micros>(now + kRealIdleSleep, nextEventTime()), inputFds());
     }
     lastEmptyPoll_ = clock.now();
   }

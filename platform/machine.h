@@ -75,6 +75,7 @@ class Machine {
   void deliverDue();
   void present(bool force);
   Micros nextEventTime() const;
+  std::vector<int> inputFds() const;
 
   std::unique_ptr<Frontend> defaultFrontend_;
   Frontend* frontend_;

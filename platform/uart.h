@@ -104,6 +104,7 @@ class Uart : public InterruptSource {
   std::uint64_t interruptsDelivered() const { return interrupts_; }
 
   long long nextEventTime() const override;
+  int inputFd() const override { return backend_ ? backend_->inputFd() : -1; }
   void fire(Machine&) override;
 
  private:

@@ -75,7 +75,7 @@ int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double d
       for (std::uint8_t b : in) line.receive(b, now);
       if (!alive) std::fprintf(stderr, "convsim: client left\n");
     }
-    clock.sleepUntil(now + kStep, client.open() ? client.fd() : listener.fd());
+    clock.sleepUntil(now + kStep, {client.open() ? client.fd() : listener.fd()});
   }
 }
 
@@ -105,7 +105,7 @@ int RunDevice(ConverterLine& line, Clock& clock, const std::string& path, const 
     for (const LineChar& c : received) line.receive(c.byte, now);
     const std::string notice = device->takeNotice();
     if (!notice.empty()) std::fprintf(stderr, "convsim: %s\n", notice.c_str());
-    clock.sleepUntil(now + kStep, device->inputFd());
+    clock.sleepUntil(now + kStep, {device->inputFd()});
   }
 }
 

@@ -94,7 +94,7 @@ std::vector<LineChar> PollFor(SerialBackend& b, std::size_t want) {
   const Micros end = clock.now() + kMicrosPerSecond;
   while (got.size() < want && clock.now() < end) {
     b.poll(clock.now(), got);
-    clock.sleepUntil(clock.now() + Millis(2), b.inputFd());
+    clock.sleepUntil(clock.now() + Millis(2), {b.inputFd()});
   }
   return got;
 }

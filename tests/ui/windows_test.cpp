@@ -39,14 +39,15 @@ TEST(Windows, ShadowWidthFollowsTheRightEdgeAndBottomRow) {
     UiFixture f;
     Durnax& d = f.d();
     DrawBackground(d);
-    auto before = f.machine().video.memory;
     OpenWindow(d, 40, c.y2 - 3, c.x2, c.y2, colour::kWhite, colour::kCyan, true, "", "",
                kSingleFrame);
     EXPECT_EQ(f.machine().video.attribute(c.x2 + 1, c.y2 - 1), 0x00);
-    if (c.x2 + 2 <= 80)
+    if (c.x2 + 2 <= 80) {
       EXPECT_EQ(f.machine().video.attribute(c.x2 + 2, c.y2 - 1) == 0x07, c.secondColumn);
-    if (c.y2 < 25) EXPECT_EQ(f.machine().video.attribute(45, c.y2 + 1), 0x07);
-    (void)before;
+    }
+    if (c.y2 < 25) {
+      EXPECT_EQ(f.machine().video.attribute(45, c.y2 + 1), 0x07);
+    }
   }
 }
 
