@@ -6,6 +6,7 @@
 
 #include "platform/dos_files.h"
 #include "views/instrument_grid.h"
+#include "link/decimal_text.h"
 
 namespace durnax {
 
@@ -32,17 +33,9 @@ std::size_t WholeRecords(std::string_view bytes, int size) {
 
 // A decimal integer with an optional sign, as the whole text; nothing else counts.
 std::optional<long> WholeNumber(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
   long value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-    if (value > 100000) return std::nullopt;  // far beyond any variable number
-  }
-  return negative ? -value : value;
+  if (!ParseDecimalInteger(text, value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace

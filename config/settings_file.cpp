@@ -1,5 +1,6 @@
 #include "config/settings_file.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"
+#include "link/decimal_text.h"
 
 namespace durnax {
 
@@ -29,19 +31,11 @@ constexpr std::string_view kCustomerNotice = "Customer Mode";
 constexpr std::int64_t kNoticeMs = 1000;
 
 // A decimal integer with an optional sign that fits 32 bits.
+// An integer value of the file: a 32-bit signed number, nothing else on the word.
 std::optional<std::int32_t> ParseInteger(std::string_view word) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
-  if (i == word.size()) return std::nullopt;
-  std::int64_t value = 0;
-  for (; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') return std::nullopt;
-    value = value * 10 + (word[i] - '0');
-    if (value > 2147483648LL) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > 2147483647LL) return std::nullopt;
+  long value = 0;
+  if (!ParseDecimalInteger(word, value) || value < INT32_MIN || value > INT32_MAX)
+    return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
 
