@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/durnax.h"
+#include "tests/harness/ui_fixture.h"
 #include "app/program.h"
 #include "platform/program_halt.h"
 
@@ -19,25 +20,6 @@ namespace fs = std::filesystem;
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("settings-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    MachineOptions options;
-    options.clockMode = Clock::Mode::Virtual;
-    options.currentDirectory = dir.string();
-    machine = std::make_unique<Machine>(options);
-    d = std::make_unique<Durnax>(*machine, std::vector<std::string>{});
-    StartUpUnits(*d);  // tables, extended memory store and windows as at start-up
-  }
-  void TearDown() override {
-    d.reset();
-    machine.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   void writeFile(const std::string& name, const std::string& content) {
     std::ofstream(dir / name, std::ios::binary) << content;
   }
@@ -46,9 +28,11 @@ class SettingsFileTest : public ::testing::Test {
     ReadSettings(*d);
   }
 
-  fs::path dir;
-  std::unique_ptr<Machine> machine;
-  std::unique_ptr<Durnax> d;
+  // A started-up program in its own project directory.
+  testing::UiFixture fixture;
+  fs::path dir = fixture.directory();
+  Machine* machine = &fixture.machine();
+  Durnax* d = &fixture.d();
 };
 
 // What a settings file leaves behind.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/durnax.h"
+#include "tests/harness/ui_fixture.h"
 
 namespace durnax {
 namespace {
@@ -16,24 +17,8 @@ namespace fs = std::filesystem;
 
 class FileChecksTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("filechecks-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    MachineOptions options;
-    options.clockMode = Clock::Mode::Virtual;
-    options.currentDirectory = dir.string();
-    machine = std::make_unique<Machine>(options);
-    d = std::make_unique<Durnax>(*machine, std::vector<std::string>{});
-  }
   void TearDown() override {
-    d.reset();
-    machine.reset();
     fs::permissions(dir, fs::perms::owner_all);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   void write(const fs::path& relative, const std::string& content = "x") {
     fs::create_directories((dir / relative).parent_path());
@@ -43,9 +28,11 @@ class FileChecksTest : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(dir), {}));
   }
 
-  fs::path dir;
-  std::unique_ptr<Machine> machine;
-  std::unique_ptr<Durnax> d;
+  // A started-up program in its own project directory.
+  testing::UiFixture fixture;
+  fs::path dir = fixture.directory();
+  Machine* machine = &fixture.machine();
+  Durnax* d = &fixture.d();
 };
 
 TEST_F(FileChecksTest, FileExistsFindsFilesIgnoringCase) {
