@@ -46,7 +46,9 @@ const char* kUsage =
     "  --script FILE        type the keys of a key script (see README)\n"
     "  --virtual-time       run on a virtual clock that moves only while the program waits\n"
     "  --xms KB             size of extended memory in KB (0 = no driver; default 16384)\n"
-    "  --link SPEC          converter link: a device path, tcp:HOST:PORT or sim\n"
+    "  --link SPEC          converter link: a device path, tcp:HOST:PORT, sim,\n"
+    "                       sim:KEY=VALUE,... (simulator options, see convsim --help)\n"
+    "                       or none\n"
     "  --sim                same as --link sim (the built-in converter simulator)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
