@@ -1,0 +1,182 @@
+// The built program against the stand-alone simulator over TCP on loopback, in real time:
+// the link comes up, the configuration is read and the status line says the link works.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A child process that is always ended and reaped, whatever the test does.
+class Child {
+ public:
+  // Runs `argv` in `dir` with standard output to `outFile`; standard error goes to a pipe
+  // when `pipeErr`, to `errFile` otherwise.
+  Child(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& outFile,
+        const fs::path& errFile, bool pipeErr) {
+    int fds[2] = {-1, -1};
+    if (pipeErr && ::pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = pipeErr ? fds[1] : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      int devNull = ::open("/dev/null", O_RDONLY);
+      ::dup2(devNull, 0);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
+      ::_exit(127);
+    }
+    if (pipeErr) {
+      ::close(fds[1]);
+      errPipe_ = fds[0];
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    stop();
+    if (errPipe_ >= 0) ::close(errPipe_);
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Reads standard error until a line starting with `prefix` arrives; its rest.
+  std::optional<std::string> awaitLine(const std::string& prefix, std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+      std::size_t nl;
+      while ((nl = errText_.find('\n')) != std::string::npos) {
+        std::string line = errText_.substr(0, nl);
+        errText_.erase(0, nl + 1);
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+      }
+      pollfd p{errPipe_, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (::poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) continue;
+      char buf[256];
+      const ssize_t n = ::read(errPipe_, buf, sizeof buf);
+      if (n <= 0) return std::nullopt;
+      errText_.append(buf, static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+  }
+
+  // Waits for the exit status; ends the process and gives -1 when it takes longer.
+  int wait(std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (pid_ > 0) {
+      int st = 0;
+      const pid_t r = ::waitpid(pid_, &st, WNOHANG);
+      if (r == pid_) {
+        pid_ = -1;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      }
+      if (r < 0 || Clock::now() >= until) break;
+      ::usleep(20000);
+    }
+    stop();
+    return -1;
+  }
+
+ private:
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      ::usleep(10000);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  pid_t pid_ = -1;
+  int errPipe_ = -1;
+  std::string errText_;
+};
+
+std::string SimulatorVersion() {
+  std::ifstream in(fs::path(DURNAX_SOURCE_DIR) / "data/sim/converter.txt");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VERSION=", 0) == 0) return line.substr(8);
+  return {};
+}
+
+class TcpLinkEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("durnax-tcp-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
+  const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
+  ASSERT_TRUE(fs::exists(convsim)) << convsim;
+  const std::string version = SimulatorVersion();
+  ASSERT_FALSE(version.empty());
+
+  // The simulator also ends by itself, should anything here fail to end it.
+  Child sim({convsim.string(), "--listen", "127.0.0.1:0", "--duration=120"}, dir_, dir_ / "sim.out",
+            {}, true);
+  ASSERT_TRUE(sim.started());
+  const auto where = sim.awaitLine("convsim: listening on ", std::chrono::seconds(10));
+  ASSERT_TRUE(where.has_value());
+  const std::string port = where->substr(where->rfind(':') + 1);
+
+  std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\" 10s\n"
+                                   "wait-text \"SW: <" +
+                                       version +
+                                       ">\" 40s\n"
+                                       "wait-text \"< Communication OK >\" 5s\n"
+                                       "dump screen.txt\n"
+                                       "key Esc\n"
+                                       "wait-text \"Quit DURNAX?  <Y> <N>\"\n"
+                                       "key y\n"
+                                       "wait 2s\n"
+                                       "expect-text \"never reached\"\n";
+  Child tool({DURNAX_BINARY, "--headless", "--link", "tcp:127.0.0.1:" + port, "--script", "s.txt",
+              "DEFAULT"},
+             dir_, dir_ / "out.txt", dir_ / "err.txt", false);
+  ASSERT_TRUE(tool.started());
+  const int status = tool.wait(std::chrono::seconds(75));
+  EXPECT_EQ(status, 0) << ReadFile(dir_ / "err.txt");
+  const std::string screen = ReadFile(dir_ / "screen.txt");
+  EXPECT_NE(screen.find("SW: <" + version + ">"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("< Communication OK >"), std::string::npos) << screen;
+}
+
+}  // namespace
