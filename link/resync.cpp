@@ -3,7 +3,6 @@
 #include "app/durnax.h"
 #include "link/commands.h"
 #include "link/config_upload.h"
-#include "link/line_connection.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
 #include "ui/screen.h"
@@ -12,7 +11,6 @@ namespace durnax {
 
 void Resync(Durnax& d) {
   Configuration& c = d.config;
-  ReportLineNotice(d);
   if (c.linkSilent) {
     SetCommand(d, command::kWake);
     if (c.transmissionState != 0) SendOnly(d);

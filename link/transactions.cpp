@@ -13,6 +13,12 @@ constexpr std::uint8_t kFrameBudget = 100;
 constexpr std::uint16_t kProgressWindowTicks = 5;  // more than 5 ticks: a window has passed
 constexpr std::uint16_t kProgressBytes = 10;
 constexpr int kTransmissions = 6;
+// The most a line can carry before a reply must have ended: the frames of the budget and
+// a reply that fills the receive buffer. A line that goes on without frame headers (an
+// adapter that loses the ninth bit) neither spends the frame budget nor stops making
+// progress, and would otherwise hold the transaction for ever.
+constexpr std::uint32_t kMaxReplyCharacters =
+    Configuration::kReceiveBufferBytes + (kFrameBudget + 1) * 8;
 // Between two looks at the flags the foreground gives the line this long.
 constexpr Micros kPollPause = 200;
 
@@ -36,6 +42,8 @@ void Transact(Durnax& d, bool showBox, std::string_view text) {
   l.transactionFailed = false;
   std::uint16_t start = Ticks(d);
   std::uint16_t count = l.rxInterruptCount;
+  std::uint16_t seen = count;
+  std::uint32_t received = 0;
   UartSend(d, false);
   l.framesSinceSend = 0;
   if (showBox)
@@ -44,7 +52,9 @@ void Transact(Durnax& d, bool showBox, std::string_view text) {
     bool done = l.replyComplete;
     const std::uint16_t now = Ticks(d);
     const std::uint16_t elapsed = static_cast<std::uint16_t>(now - start);
-    bool failed = l.framesSinceSend > kFrameBudget;
+    received += static_cast<std::uint16_t>(l.rxInterruptCount - seen);
+    seen = l.rxInterruptCount;
+    bool failed = l.framesSinceSend > kFrameBudget || received > kMaxReplyCharacters;
     if (elapsed > kProgressWindowTicks) {
       if (static_cast<std::uint16_t>(l.rxInterruptCount - count) < kProgressBytes) {
         failed = true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/durnax.h"
+#include "link/line_connection.h"
 #include "link/resync.h"
 #include "trace/trace_ring.h"
 #include "ui/key_input.h"
@@ -39,6 +40,9 @@ bool IdlePoll(Durnax& d) {
     DebugWatchdog(d);
     FlushTraceRing(d);
   }
+  // A line's notice (an adapter that cannot carry the ninth bit, a lost connection) may
+  // come at any time, also while the link needs no re-synchronisation.
+  if (TextScreenShown(d)) ReportLineNotice(d);
   if (d.config.resyncPending) LinkRecoveryStep(d);
   DrawStatusIndicator(d);
   return d.screen.keyPressed();

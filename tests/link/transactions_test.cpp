@@ -99,6 +99,26 @@ TEST(Transact, ALongReplyMayStreamForSecondsWhileBytesKeepComing) {
   EXPECT_TRUE(ReplyChecksumOk(d));
 }
 
+TEST(Transact, ALineWithoutFrameHeadersFailsOnceNoReplyCanFitAnyMore) {
+  // Data bytes without end: no frame is counted and bytes keep coming.
+  LinkFixture f([](ScriptedLine& line) {
+    line.respond = [](const std::string&, Micros end) {
+      std::vector<LineChar> out;
+      for (int i = 0; i < 20000; ++i) out.push_back({end + ScriptedLine::kChar * (i + 1), 0x01, 1});
+      return out;
+    };
+  });
+  Durnax& d = f.d();
+  SetCommand(d, command::kQuery, {command::kVersion});
+  const Micros start = f.machine().clock.now();
+  Transact(d, false, "");
+  const Micros took = f.machine().clock.now() - start;
+  EXPECT_TRUE(d.link.transactionFailed);
+  // A full receive buffer and the frame budget take about 7.8 s at 9600 bit/s.
+  EXPECT_GT(took, Millis(7000));
+  EXPECT_LT(took, Millis(9000));
+}
+
 TEST(TransactChecked, AtMostSixTransmissionsAndAGoodSixthStillFails) {
   struct Case {
     int badReplies;
