@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "config/configuration.h"
+#include "editors/parameter_editor_state.h"
 #include "link/link_state.h"
 #include "platform/machine.h"
 #include "platform/screen_lib.h"
@@ -30,6 +31,7 @@ struct Durnax {
   PcTimerState pcTimer;
   TraceStoreState traceStore;
   AppState app;
+  ParameterEditorState parameterEditor;
 };
 
 }  // namespace durnax

@@ -2,6 +2,7 @@
 
 #include "app/durnax.h"
 #include "config/file_operations.h"
+#include "editors/parameter_editor.h"
 #include "link/config_upload.h"
 #include "ui/key_input.h"
 #include "ui/menu.h"
@@ -29,6 +30,7 @@ bool RunMainMenuChoice(Durnax& d) {
   d.screen.textColor(colour::kBlack);
   switch (d.app.mainMenuChoice) {
     case 0: return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
+    case 2: EditParameters(d); break;
     case 7: ReadConfiguration(d); break;
     case 8: FileOperationsMenu(d); break;
     case 10: TraceMenu(d); break;

@@ -10,6 +10,7 @@
 #include "app/main_menu.h"
 #include "config/config_files.h"
 #include "config/settings_file.h"
+#include "editors/parameter_editor.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
 #include "trace/pc_timer.h"
@@ -113,6 +114,7 @@ void StartUpUnits(Durnax& d) {
   }
   ResetReceiveState(d.link);
   ExtendedMemoryStartCheck(d);
+  ResetParameterEditorState(d);
   TimerReset(d);
 }
 

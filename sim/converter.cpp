@@ -139,6 +139,7 @@ void Converter::longReply(WireFrame& out, std::uint8_t h,
 }
 
 void Converter::handle(const Command& c, Micros now, WireFrame& reply) {
+  ++commandCounts_[c.code];
   if (!transmitting_ && c.code != 0xA5) return;  // a converter asleep only listens for 0xA5
   const Handler h = handlers_[c.code];
   if (!h) return;

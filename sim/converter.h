@@ -44,6 +44,8 @@ class Converter {
   // Raw value of variable n at `now`.
   std::uint16_t variableRaw(int n, Micros now) const;
   std::uint16_t parameterValue(int n) const { return ram_.at(n); }
+  // How many commands with this code arrived complete, answered or not.
+  std::uint32_t commandCount(std::uint8_t code) const { return commandCounts_[code]; }
   std::uint16_t eepromParameter(int n) const;
   std::uint8_t errorCounter(int e) const { return errorCounters_.at(e); }
   const std::vector<std::uint8_t>& eeprom() const { return eeprom_; }
@@ -91,6 +93,7 @@ class Converter {
   Micros start_;
   std::mt19937 rng_;
   std::array<Handler, 256> handlers_{};
+  std::array<std::uint32_t, 256> commandCounts_{};
   std::array<Signal, 224> signals_{};
 
   bool transmitting_ = true;

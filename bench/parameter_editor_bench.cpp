@@ -1,0 +1,78 @@
+// Costs of the parameter editor: building the list of 600 parameters (window, headings and
+// every line), formatting the lines alone, and redrawing every row of the list.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/durnax.h"
+#include "app/program.h"
+#include "editors/parameter_editor.h"
+#include "editors/parameter_line.h"
+#include "lists/selection_list.h"
+#include "platform/machine.h"
+#include "ui/windows.h"
+
+namespace {
+
+using namespace durnax;
+
+class NoKeys : public InputScript {
+ public:
+  void onInputWait(Machine& m) override { m.halt(0); }
+};
+
+struct Editor {
+  Editor() : machine(Options()), d(machine, {}) {
+    machine.setScript(&keys);
+    StartUpUnits(d);
+    d.config.userLevel = 0;
+    for (int n = 1; n < Configuration::kParameters; ++n) {
+      ParameterDef& p = d.config.parameterDefs[n];
+      p.name = "PARAMETER_" + std::to_string(n);
+      p.formatIndex = static_cast<std::uint8_t>(1 + n % 20);
+      p.value = static_cast<std::uint16_t>(n * 97);
+    }
+  }
+  static MachineOptions Options() {
+    MachineOptions mo;
+    mo.clockMode = Clock::Mode::Virtual;
+    return mo;
+  }
+  NoKeys keys;
+  Machine machine;
+  Durnax d;
+};
+
+void BM_BuildParameterList600(benchmark::State& state) {
+  Editor e;
+  for (auto _ : state) {
+    BuildParameterList(e.d);
+    CloseWindow(e.d);
+  }
+  state.SetItemsProcessed(state.iterations() * 600);
+}
+BENCHMARK(BM_BuildParameterList600);
+
+void BM_FormatParameterLines600(benchmark::State& state) {
+  Editor e;
+  for (auto _ : state) {
+    for (int n = 1; n < Configuration::kParameters; ++n)
+      benchmark::DoNotOptimize(FormatParameterLine(e.d.config, n));
+  }
+  state.SetItemsProcessed(state.iterations() * 600);
+}
+BENCHMARK(BM_FormatParameterLines600);
+
+// Constructing the list forgets what the rows show and draws all 19 of them.
+void BM_FullListRedraw(benchmark::State& state) {
+  Editor e;
+  BuildParameterList(e.d);
+  const ListItems items = LineBufferItems(e.d.config);
+  for (auto _ : state) {
+    SelectionList list(e.d, e.d.parameterEditor.list, items);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FullListRedraw);
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "editors/parameter_editor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/durnax.h"
+#include "editors/parameter_entry.h"
+#include "editors/parameter_line.h"
+#include "link/commands.h"
+#include "link/decimal_text.h"
+#include "link/parameter_exchange.h"
+#include "link/transactions.h"
+#include "lists/selection_list.h"
+#include "ui/conversions.h"
+#include "ui/help_viewer.h"
+#include "ui/key_codes.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+constexpr std::string_view kTitle = "Edit Parameter";
+constexpr std::string_view kKeyBar =
+    " ~F1~-Def_Para ~F2~-Save ~F3~-Load ~F4~-Docu ~F5~-Prog_EE  ~F6~-bits";
+constexpr std::size_t kReturnedTextMax = 16;
+constexpr int kEepromStatusVariable = 232;
+constexpr int kEepromStatusPauseMs = 100;
+
+// The indicator sits inside the window's last row while the editor is open.
+constexpr std::uint8_t kIndicatorMode = 0;
+constexpr std::uint8_t kIndicatorColumn = 55;
+constexpr std::uint8_t kIndicatorRow = 24;
+
+void OpenEditorWindow(Durnax& d) {
+  const ListState& s = d.parameterEditor.list;
+  DrawBackground(d);
+  FillRow(d, TextVideo::kRows, colour::kBlue);
+  OpenWindow(d, s.x - 1, s.y - 3, s.x + s.width + 2, s.y + s.span + 2, colour::kWhite,
+             colour::kCyan, true, kTitle, kKeyBar, kSingleFrame);
+  d.screen.textColor(colour::kBlack);
+  d.screen.textBackground(colour::kCyan);
+  WriteAt(d, s.x, s.y - 2, kParameterHeading1);
+  WriteAt(d, s.x, s.y - 1, kParameterHeading2);
+}
+
+// Keeps the remembered position on the list as it is now: the configuration or the user
+// level may have changed since the last visit, and a cursor beyond the last parameter
+// would end every run at once.
+void KeepCursorInList(ListState& s, int lastParameter) {
+  const int lastTop = std::max(0, s.last - s.span);
+  int cur = std::clamp<int>(s.cur, 0, std::max(0, lastParameter));
+  int top = std::clamp<int>(s.top, 0, lastTop);
+  if (cur < top) top = cur;
+  if (cur > top + s.span) top = cur - s.span;
+  s.cur = static_cast<std::int16_t>(cur);
+  s.top = static_cast<std::int16_t>(top);
+}
+
+int LineNumber(const Durnax& d, int item) {
+  const std::string line = d.config.line(item);
+  long number = -1;
+  if (line.size() < 5 || !ParseDecimalInteger(Trim(line.substr(1, 4)), number)) return -1;
+  return (number >= 1 && number < Configuration::kParameters) ? static_cast<int>(number) : -1;
+}
+
+// Closes the window and lines of the last build, then builds again.
+void RebuildParameterList(Durnax& d, SelectionList& list) {
+  CloseWindow(d);
+  BuildParameterList(d);
+  list.ResetRowCache();
+}
+
+void RunCommandKey(Durnax& d, SelectionList& list, std::uint8_t code) {
+  switch (code) {
+    case key::kF1:
+      if (SetDefaultParameters(d)) RebuildParameterList(d, list);
+      break;
+    case key::kF2:
+    case key::kF3:
+    case key::kF4:
+      // Saving and loading parameter files and writing the documentation join here with
+      // the parameter files; until then these keys do nothing.
+      break;
+    case key::kF5:
+      ProgramEeprom(d);
+      break;
+    case key::kF6:
+      ShowHelp(d, "Status and Control bits");
+      break;
+    case key::kF10:
+      ShowHelp(d, "Edit Parameter");
+      break;
+    default:
+      break;
+  }
+}
+
+void RunParameterList(Durnax& d) {
+  ListState& state = d.parameterEditor.list;
+  const ListItems items = LineBufferItems(d.config);
+  SelectionList list(d, state, items);
+  for (;;) {
+    state.result = list_result::kCancelled;
+    std::string text = list.Run(state, items);
+    if (text.size() > kReturnedTextMax) text.resize(kReturnedTextMax);
+    switch (state.result) {
+      case list_result::kCancelled:
+        return;
+      case list_result::kAccepted:
+        if (text.empty()) break;
+        ApplyParameterEdit(d, text);
+        // The field still shows what was typed; the row must show the table again even
+        // when its line did not change.
+        list.ResetRowCache();
+        break;
+      case list_result::kCommand:
+        if (!text.empty()) RunCommandKey(d, list, static_cast<std::uint8_t>(text[0]));
+        break;
+      case list_result::kLinkBack:
+        RebuildParameterList(d, list);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void BuildParameterList(Durnax& d) {
+  ListState& s = d.parameterEditor.list;
+  OpenEditorWindow(d);
+  int item = 0;
+  for (int n = 1; n < Configuration::kParameters; ++n) {
+    if (!ParameterListed(d.config, n)) continue;
+    d.config.setLine(item++, FormatParameterLine(d.config, n));
+  }
+  const int lastParameter = item - 1;
+  if (item > 0) {
+    // Bordered rows without fields fill a short list, so the cursor never rests on them.
+    while (item <= s.span) d.config.setLine(item++, kBlankParameterRow);
+  }
+  s.last = static_cast<std::int16_t>(item - 1);
+  KeepCursorInList(s, lastParameter);
+}
+
+void ApplyParameterEdit(Durnax& d, std::string_view text) {
+  const ListState& s = d.parameterEditor.list;
+  const int number = LineNumber(d, s.cur);
+  if (number < 0) return;
+  if (ParameterLocked(d.config, number)) {
+    ShowWarning(d, " No write permission! ", false);
+    return;
+  }
+  const auto value = EnteredParameterValue(d.config, number, s.field, text);
+  if (value) {
+    WriteParameter(d, number, static_cast<std::int16_t>(*value));
+  } else {
+    Beep(d);
+  }
+  d.config.setLine(s.cur, FormatParameterLine(d.config, number));
+}
+
+bool SetDefaultParameters(Durnax& d) {
+  if (!AskYesNo(d, "Overwrite all parameters with default values?")) return false;
+  SetCommand(d, command::kDefaults, {command::kDefaultsKey});
+  SendOnly(d);
+  ReadAllParameters(d);
+  return true;
+}
+
+EepromOutcome ProgramEeprom(Durnax& d) {
+  // A status that does not come must not pass for one that came earlier.
+  d.config.variableValues[kEepromStatusVariable] = 0;
+  SetCommand(d, command::kEepromStatus);
+  SendOnly(d);
+  d.screen.delay(kEepromStatusPauseMs);
+  const auto status =
+      static_cast<std::uint8_t>(d.config.variableValues[kEepromStatusVariable] & 0xFF);
+  if (status == command::kEepromWritable) {
+    if (!AskYesNo(d, "Overwrite EEPROM?  <Y> <N>")) return EepromOutcome::kDeclined;
+    SetCommand(d, command::kProgramEeprom);
+    SendOnly(d);
+    return EepromOutcome::kProgrammed;
+  }
+  if (status == command::kIgnitionOff) {
+    ShowHelp(d, "Ignition off");
+    return EepromOutcome::kIgnitionOff;
+  }
+  ShowHelp(d, "EEPROM write");
+  return EepromOutcome::kNotReady;
+}
+
+void EditParameters(Durnax& d) {
+  PushStatusIndicator(d.config, kIndicatorMode, kIndicatorColumn, kIndicatorRow);
+  // The caller's lines come back afterwards; without extended memory they wait here.
+  const std::uint16_t parked = ParkLineBuffer(d);
+  std::vector<std::uint8_t> kept;
+  if (parked == 0) kept = d.config.lineBuffer;
+
+  BuildParameterList(d);
+  if (d.parameterEditor.list.last < 0) {
+    ShowWarning(d, "No Config data. Please Read Configuration", true);
+  } else {
+    RunParameterList(d);
+  }
+  CloseWindow(d);
+  if (parked != 0) {
+    RestoreLineBuffer(d, parked);
+  } else {
+    d.config.lineBuffer = std::move(kept);
+  }
+  PopStatusIndicator(d.config);
+}
+
+void ResetParameterEditorState(Durnax& d) {
+  ListState& s = d.parameterEditor.list;
+  s.cur = 1;
+  s.field = 1;
+  s.top = 0;
+  s.last = 1;
+  s.x = 3;
+  s.y = 5;
+  s.width = 72;
+  s.span = 18;
+  s.result = 0;
+  s.attr = 0x70;
+  s.fieldAttr = 0x70;
+}
+
+}  // namespace durnax

@@ -1,0 +1,85 @@
+#include "editors/parameter_line.h"
+
+#include <algorithm>
+#include <array>
+
+#include "lists/list_marks.h"
+#include "ui/conversions.h"
+#include "ui/number_format.h"
+
+namespace durnax {
+namespace {
+
+constexpr int kLineLength = 86;
+constexpr std::size_t kNameAndFlag = 16;
+constexpr char kBar = '\xB3';
+
+// Where each value goes in the stored line: first position (from 1) and width.
+struct Slot {
+  int start;
+  int width;
+};
+enum SlotName { kId, kName, kPhysical, kUnit, kDecimal, kHex, kHigh, kLow };
+constexpr std::array<Slot, 8> kSlots = {
+    {{2, 4}, {9, 17}, {29, 8}, {40, 6}, {48, 6}, {59, 4}, {67, 8}, {78, 8}}};
+
+// Marks and separators by position; everything else is a blank that the values overwrite.
+std::string Template() {
+  std::string t(kLineLength, ' ');
+  auto put = [&t](int position, char ch) { t[static_cast<std::size_t>(position - 1)] = ch; };
+  const auto h = static_cast<char>(list_mark::kHighlight);
+  const auto e = static_cast<char>(list_mark::kEditField);
+  for (int p : {1, 6, 8, 26}) put(p, h);
+  for (int p : {28, 37, 47, 54, 58, 63, 66, 75, 77, 86}) put(p, e);
+  for (int p : {7, 27, 46, 56, 65, 76}) put(p, kBar);
+  return t;
+}
+
+// A value longer than its slot is cut on the right.
+void Put(std::string& line, SlotName slot, std::string_view value) {
+  const Slot s = kSlots[slot];
+  const std::size_t n = std::min(value.size(), static_cast<std::size_t>(s.width));
+  line.replace(static_cast<std::size_t>(s.start - 1), n, value.substr(0, n));
+}
+
+const FormatDef& FormatOf(const Configuration& c, const ParameterDef& p) {
+  return c.formatDefs[p.formatIndex < Configuration::kFormats ? p.formatIndex
+                                                              : Configuration::kFormats - 1];
+}
+
+bool InTable(int number) {
+  return number >= 0 && number < Configuration::kParameters;
+}
+
+}  // namespace
+
+bool ParameterListed(const Configuration& c, int number) {
+  if (!InTable(number)) return false;
+  const ParameterDef& p = c.parameterDefs[number];
+  return !p.name.empty() && (c.userLevel < 2 || p.accessLevel != 0);
+}
+
+bool ParameterLocked(const Configuration& c, int number) {
+  if (!InTable(number)) return true;
+  return c.parameterDefs[number].accessLevel < c.userLevel;
+}
+
+std::string FormatParameterLine(const Configuration& c, int number) {
+  const int n = InTable(number) ? number : 0;
+  const ParameterDef& p = c.parameterDefs[n];
+  const FormatDef& f = FormatOf(c, p);
+  std::string line = Template();
+  Put(line, kId, IntText(n, 4));
+  std::string name = (ParameterLocked(c, n) ? "*" : " ") + p.name;
+  if (name.size() > kNameAndFlag) name.resize(kNameAndFlag);
+  Put(line, kName, name);
+  Put(line, kPhysical, RealText(ParameterToPhysical(c, n), 8, f.decimals));
+  Put(line, kUnit, f.unit);
+  Put(line, kDecimal, ParameterRawText(c, n));
+  Put(line, kHex, LongToHex(p.value, 4));
+  Put(line, kHigh, ByteToBinary(static_cast<std::uint8_t>(p.value >> 8)));
+  Put(line, kLow, ByteToBinary(static_cast<std::uint8_t>(p.value & 0xFF)));
+  return line;
+}
+
+}  // namespace durnax

@@ -1,0 +1,61 @@
+// The built program edits a parameter of the simulated converter, driven by a key script.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(ParameterEditorScript, PhysicalValueWrittenAndOutOfRangeRefused) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("durnax-e2e-param-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // The program reads the configuration by itself once the link is up; the header then
+  // names the converter's software.
+  std::ofstream(dir / "s.txt") << "wait-text \"SW: <VCSW 3.17 K390>\" 30s\n"
+                                  "wait-text \"Main Menu\"\n"
+                                  "key 2\n"
+                                  "wait-text \"Edit Parameter\"\n"
+                                  "key Down\n"
+                                  "type 12.5\n"
+                                  "key Enter\n"
+                                  "wait-text \"    12.5\"\n"
+                                  "dump written.txt\n"
+                                  "type 99999\n"
+                                  "key Enter\n"
+                                  "wait 1s\n"
+                                  "dump refused.txt\n"
+                                  "key Esc\n"
+                                  "wait-text \"Main Menu\"\n";
+  const std::string cmd = "cd '" + dir.string() + "' && '" + DURNAX_BINARY +
+                          "' --headless --virtual-time --sim --script s.txt DEFAULT"
+                          " >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "err.txt");
+
+  // Row 7: SPD_LIMIT_SLOW in all five forms, as the converter read it back.
+  const std::string row =
+      "│   3│ SPD_LIMIT_SLOW  │    12.5  km/h  │   125 │ 007D │00000000│01111101";
+  EXPECT_NE(ReadFile(dir / "written.txt").find(row), std::string::npos)
+      << ReadFile(dir / "written.txt");
+  const std::string refused = ReadFile(dir / "refused.txt");
+  EXPECT_NE(refused.find(row), std::string::npos) << refused;
+  EXPECT_EQ(refused.find("99999"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+}  // namespace
