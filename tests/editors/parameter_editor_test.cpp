@@ -293,6 +293,26 @@ TEST_F(ParameterEditorScreen, WriteReadBackLockAndRejection) {
   EXPECT_EQ(d.config.statusIndicator.row, 25);
 }
 
+TEST_F(ParameterEditorScreen, LinkBackRebuildsTheList) {
+  open();
+  const Micros now = h->machine().clock.now();
+  sim().line().silence(now, 2 * kMicrosPerSecond, "VCSW 9.99");
+  ASSERT_TRUE(h->waitForText("< No Data Received >", kMicrosPerSecond));
+  // Back with another software: the configuration is read again and the editor draws its
+  // screen anew, header included.
+  ASSERT_TRUE(h->waitForText("SW: <VCSW 9.99>", 30 * kMicrosPerSecond)) << h->row(1);
+  h->wait(Millis(500));
+  EXPECT_TRUE(h->screenHas("Edit Parameter"));
+  EXPECT_EQ(columns(3, 3, 72), kParameterHeading1);
+  EXPECT_EQ(columns(6, 3, 4), "   2");
+  h->press("Down");
+  h->type("7");
+  h->press("Enter");
+  EXPECT_EQ(sim().converter().parameterValue(3), 70);
+  h->press("Esc");
+  EXPECT_TRUE(h->waitForText("Main Menu"));
+}
+
 TEST(ParameterEditorNoConfig, WarnsAndReturnsToTheMenu) {
   ProgramHarness h;
   h.start();
