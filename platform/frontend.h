@@ -32,6 +32,9 @@ class InputScript {
  public:
   virtual ~InputScript() = default;
   virtual void onInputWait(Machine&) = 0;
+  // Told at every yield point, so that a script can see screens that stay only for a
+  // moment (a box shown for a second while the program pauses).
+  virtual void onYield(Machine&) {}
 };
 
 // A device that raises interrupts at known times (the timer channel, the serial port). The

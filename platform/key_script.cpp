@@ -187,6 +187,16 @@ void KeyScript::onInputWait(Machine& machine) {
   }
 }
 
+void KeyScript::onYield(Machine& machine) {
+  if (finished_ || awaitedTextSeen_ || next_ >= commands_.size()) return;
+  const Command& c = commands_[next_];
+  if (c.kind != Command::Kind::WaitText) return;
+  Micros now = machine.clock.now();
+  if (lastLook_ >= 0 && now - lastLook_ < Millis(1)) return;
+  lastLook_ = now;
+  awaitedTextSeen_ = ScreenContains(machine, c.text);
+}
+
 // Runs the current command as far as it goes now; true to go on with the next one.
 bool KeyScript::step(Machine& machine) {
   if (next_ >= commands_.size()) {
@@ -199,6 +209,7 @@ bool KeyScript::step(Machine& machine) {
     ++next_;
     keyIndex_ = 0;
     deadline_ = -1;
+    awaitedTextSeen_ = false;
     return true;
   };
   switch (c.kind) {
@@ -214,7 +225,7 @@ bool KeyScript::step(Machine& machine) {
       return done();
     case Command::Kind::WaitText:
       if (deadline_ < 0) deadline_ = now + c.duration;
-      if (ScreenContains(machine, c.text)) return done();
+      if (awaitedTextSeen_ || ScreenContains(machine, c.text)) return done();
       if (now >= deadline_) fail(machine, c, "text \"" + Cp437ToUtf8(c.text) + "\" did not appear");
       return false;
     case Command::Kind::ExpectText:

@@ -39,6 +39,9 @@ class KeyScript : public InputScript {
   bool load(const std::string& path, std::string& error);
 
   void onInputWait(Machine& machine) override;
+  // A text awaited by wait-text counts when it stands on the screen at any yield point,
+  // looked at no more often than once a millisecond of the program's clock.
+  void onYield(Machine& machine) override;
 
   // Writes the screen as a PNG; set by the program entry when a renderer is built in.
   std::function<bool(Machine&, const std::string& path, std::string& error)> writePng;
@@ -53,6 +56,8 @@ class KeyScript : public InputScript {
   Micros lastKey_ = -kKeyGap;
   Micros deadline_ = -1;
   bool finished_ = false;
+  bool awaitedTextSeen_ = false;
+  Micros lastLook_ = -1;
 };
 
 // The text screen as 25 UTF-8 lines (code page 437 translated, byte 0 as a blank) and the

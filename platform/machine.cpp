@@ -92,6 +92,7 @@ void Machine::yield() {
   if (clock.isVirtual()) clock.advanceBy(kPollCost);
   deliverDue();
   frontend_->pumpInput(*this);
+  if (script_) script_->onYield(*this);
   present(false);
 }
 
@@ -100,15 +101,17 @@ void Machine::waitUntil(Micros t) {
   for (;;) {
     deliverDue();
     frontend_->pumpInput(*this);
+    if (script_) script_->onYield(*this);
     present(false);
     Micros now = clock.now();
     if (now >= t) return;
-    Micros next = std::min<Micros>(t, nextEventTime());
     if (clock.isVirtual()) {
-      clock.advanceTo(std::max(next, now + 1));
+      clock.advanceTo(std::max(std::min<Micros>(t, nextEventTime()), now + 1));
     } else {
-      next = std::min(next, now + kRealIdleSleep);
-      clock.sleepUntil(next, inputFds());
+      // Interrupts that fall due meanwhile run when the sleep ends, in time order, as after
+      // a busy stretch of the foreground: waking for each of them (a character every 95 us
+      // at 115200 bit/s, the 1 kHz timer) would cost more than all the work they do.
+      clock.sleepUntil(std::min(t, now + kRealIdleSleep), inputFds());
     }
   }
 }
@@ -125,10 +128,11 @@ bool Machine::keyWaiting() {
   if (clock.isVirtual()) {
     clock.advanceTo(std::min<Micros>(now + kVirtualIdleStep, std::max(nextEventTime(), now + 1)));
   } else {
-    // A program that only polls for keys is idle: sleep until input or the next interrupt.
+    // A program that only polls for keys is idle: sleep until input arrives or the idle
+    // slice ends; the interrupts due by then run on waking, in time order.
     if (lastEmptyPoll_ >= 0 && now - lastEmptyPoll_ < kTightPollGap) {
       present(true);
-      clock.sleepUntil(std::min<Micros>(now + kRealIdleSleep, nextEventTime()), inputFds());
+      clock.sleepUntil(now + kRealIdleSleep, inputFds());
     }
     lastEmptyPoll_ = clock.now();
   }

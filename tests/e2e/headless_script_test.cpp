@@ -106,6 +106,14 @@ TEST_F(HeadlessScript, NoExtendedMemoryDriverPrintsThreeLinesOnStandardError) {
       << r.err;
 }
 
+TEST_F(HeadlessScript, WaitTextSeesAScreenThatStaysOnlyForAMoment) {
+  // The low-memory line stands for one second of start-up, before the program first waits
+  // for a key, and is gone by then.
+  RunResult r = run("wait-text \"available extended Memory only 500kB\"\nwait-text \"Main Menu\"\n",
+                    "--virtual-time --xms 500 DEFAULT");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(HeadlessScript, RealTimeRunWorksToo) {
   RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "DEFAULT");
   EXPECT_EQ(r.status, 0) << r.err;
