@@ -83,11 +83,10 @@ TEST(StartUp, MenuReopensOnTheEntryUsedLast) {
   ProgramHarness h;
   h.start();
   h.press("Down");
-  h.press("Down");
-  h.press("Enter");  // EDIT Parameter returns to the menu
+  h.press("Enter");  // EDIT Display returns to the menu while it is not built
   ASSERT_TRUE(h.screenHas("Main Menu"));
-  EXPECT_EQ(h.program().app.mainMenuChoice, 2);
-  EXPECT_EQ(h.attr(24, 10), 0x0F);
+  EXPECT_EQ(h.program().app.mainMenuChoice, 1);
+  EXPECT_EQ(h.attr(24, 9), 0x0F);
 }
 
 TEST(StartUp, TraceMenuOpensOverTheMainMenuAndReturns) {
