@@ -44,8 +44,13 @@ std::int16_t SelectEntry(int table, long number) {
   }
 }
 
-// A factor that can be divided by: 0 and non-finite values are taken as 1.
-double UsableFactor(double f) { return f == 0.0 || !std::isfinite(f) ? 1.0 : f; }
+// A factor that can be divided by, as it is stored: 0, non-finite values and values too
+// small for the 6-byte real (which would be stored as 0) are taken as 1.
+Real6 UsableFactor(double f) {
+  const Real6 stored = Real6::FromDouble(f);
+  if (f == 0.0 || !std::isfinite(f) || stored.toDouble() == 0.0) return Real6::FromDouble(1.0);
+  return stored;
+}
 
 }  // namespace
 
@@ -109,12 +114,11 @@ void StoreDefinitionField(Configuration& c, LinkState& l, std::string_view text,
       break;
     }
     case '*':
-      if (format) format->factor = Real6::FromDouble(UsableFactor(RealOr(text, 1.0)));
+      if (format) format->factor = UsableFactor(RealOr(text, 1.0));
       break;
     case ':': {
       const double divisor = RealOr(text, 0.0);
-      const double factor = divisor == 0.0 ? 1.0 : UsableFactor(1.0 / divisor);
-      if (format) format->factor = Real6::FromDouble(factor);
+      if (format) format->factor = UsableFactor(divisor == 0.0 ? 1.0 : 1.0 / divisor);
       break;
     }
     case '&':

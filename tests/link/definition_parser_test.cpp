@@ -56,6 +56,8 @@ TEST_F(DefinitionParser, DivisorAndTheDefaultsTable) {
       {":5000", 0.0002, 5.0, 1.25, 3},   {":20000", 0.00005, 1.0, 0.25, 4},
       {"*0", 1.0, 32000.0, 8000.0, 0},   {"*1e999", 1.0, 32000.0, 8000.0, 0},
       {"*-2", -2.0, 400.0, 100.0, 1},    {":1e-320", 1.0, 32000.0, 8000.0, 0},
+      // Too small for the 6-byte real: stored as 0, so taken as 1.
+      {":4e110", 1.0, 32000.0, 8000.0, 0}, {"*1e-60", 1.0, 32000.0, 8000.0, 0},
   };
   for (const Case& k : cases) {
     formats(std::string("#4") + k.field);
