@@ -2,6 +2,7 @@
 
 #include "app/durnax.h"
 #include "config/file_operations.h"
+#include "ui/message_box.h"
 
 namespace durnax {
 
@@ -15,6 +16,12 @@ void ParseCommandLine(Durnax& d) {
     std::string first = args[0].substr(0, 40);
     if (first == "debug") first = "DEFAULT";
     if (first.size() > 8) first.resize(8);
+    // The project name becomes the base of the files the program reads and writes; a name
+    // with a directory part would reach outside the project directory.
+    if (first.find_first_of("/\\:") != std::string::npos) {
+      ShowWarning(d, "invalid project name: " + first, false);
+      first = "DEFAULT";
+    }
     d.config.projectName = first;
   }
   d.app.debugMode = false;

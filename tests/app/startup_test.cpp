@@ -130,6 +130,8 @@ TEST(CommandLine, ProjectNameAndDebug) {
       {{"ABCDEFGHIJ"}, "ABCDEFGH", false},
       {{"Debug"}, "Debug", false},
       {{"X", "DEBUG"}, "X", false},
+      {{"../x"}, "DEFAULT", false},  // no directory part: files stay in the project directory
+      {{"a\\b", "debug"}, "DEFAULT", true},
   };
   for (const auto& c : cases) {
     testing::UiFixture f;
