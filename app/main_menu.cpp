@@ -29,12 +29,23 @@ void ShowMainMenu(Durnax& d) {
 bool RunMainMenuChoice(Durnax& d) {
   d.screen.textColor(colour::kBlack);
   switch (d.app.mainMenuChoice) {
-    case 0: return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
-    case 2: EditParameters(d); break;
-    case 7: ReadConfiguration(d); break;
-    case 8: FileOperationsMenu(d); break;
-    case 10: TraceMenu(d); break;
-    case 11: EnableTransmission(d); break;
+    case 0:
+      return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
+    case 2:
+      EditParameters(d);
+      break;
+    case 7:
+      ReadConfiguration(d);
+      break;
+    case 8:
+      FileOperationsMenu(d);
+      break;
+    case 10:
+      TraceMenu(d);
+      break;
+    case 11:
+      EnableTransmission(d);
+      break;
     default:
       // The remaining screens join the menu as they are built; until then the entry
       // returns to the menu at once.
@@ -54,6 +65,8 @@ void TraceMenu(Durnax& d) {
   }
 }
 
-void EnableTransmission(Durnax& d) { d.config.transmissionState = 1; }
+void EnableTransmission(Durnax& d) {
+  d.config.transmissionState = 1;
+}
 
 }  // namespace durnax

@@ -88,7 +88,9 @@ void ExtendedMemoryStartCheck(Durnax& d) {
   d.screen.clrScr();
   if (!XmsDetect(d)) {
     FinalLine(d, "No XMS available");
-    FinalLine(d, "\xE6" "C should be at least 80386 with 2 MB RAM");
+    FinalLine(d,
+              "\xE6"
+              "C should be at least 80386 with 2 MB RAM");
     FinalLine(d, "EMM386 should be installed");
     d.machine.halt(0);
   }

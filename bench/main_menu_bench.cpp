@@ -1,7 +1,6 @@
 // Costs of the main menu: one open-and-close cycle, and the CPU the program uses while it
 // waits at the menu in real time.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include "app/durnax.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "link/decimal_text.h"
 #include "platform/dos_files.h"
 #include "views/instrument_grid.h"
-#include "link/decimal_text.h"
 
 namespace durnax {
 

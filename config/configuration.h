@@ -14,9 +14,9 @@ namespace durnax {
 
 struct VariableDef {
   static constexpr int kBytes = 42;
-  std::string name;                // up to 16 characters; empty = no variable here
-  std::uint8_t formatIndex = 0;    // 0..80
-  std::uint8_t accessLevel = 0;    // customers see only variables with a non-zero level
+  std::string name;              // up to 16 characters; empty = no variable here
+  std::uint8_t formatIndex = 0;  // 0..80
+  std::uint8_t accessLevel = 0;  // customers see only variables with a non-zero level
   std::uint8_t instrA = 0, instrD = 0, instrB = 0;
   std::uint8_t sendFast = 0;
   Real6 scaleMin;
@@ -26,10 +26,10 @@ struct VariableDef {
 
 struct ParameterDef {
   static constexpr int kBytes = 21;
-  std::uint16_t value = 0;         // raw value as last received from the converter
-  std::string name;                // up to 16 characters; empty = no parameter here
+  std::uint16_t value = 0;  // raw value as last received from the converter
+  std::string name;         // up to 16 characters; empty = no parameter here
   std::uint8_t formatIndex = 1;
-  std::uint8_t accessLevel = 0;    // may be changed while accessLevel >= userLevel
+  std::uint8_t accessLevel = 0;  // may be changed while accessLevel >= userLevel
 };
 
 struct FormatDef {
@@ -38,9 +38,9 @@ struct FormatDef {
   Real6 offset;
   Real6 defaultScaleMax = Real6::FromDouble(400.0);
   Real6 defaultStep = Real6::FromDouble(100.0);
-  std::int16_t valueType = 0;      // 0 signed, 1 unsigned, other: not a number
+  std::int16_t valueType = 0;  // 0 signed, 1 unsigned, other: not a number
   std::int16_t decimals = 1;
-  std::string unit;                // up to 8 characters
+  std::string unit;  // up to 8 characters
 };
 
 // Record layouts of the configuration files, byte for byte.
@@ -65,9 +65,9 @@ struct InstrumentScale {
 // The converter's self-description, the live value tables, the shared buffers, the names
 // and the global state that every screen reads. There is exactly one set of tables.
 struct Configuration {
-  static constexpr int kVariables = 224;    // 0..223, 0 is a spare record
-  static constexpr int kParameters = 601;   // 0..600
-  static constexpr int kFormats = 81;       // 0..80
+  static constexpr int kVariables = 224;   // 0..223, 0 is a spare record
+  static constexpr int kParameters = 601;  // 0..600
+  static constexpr int kFormats = 81;      // 0..80
   static constexpr int kLineBufferLines = 601;
   static constexpr int kLineBytes = 100;
   static constexpr int kReceiveBufferBytes = 6001;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/durnax.h"
+#include "link/decimal_text.h"
 #include "platform/program_halt.h"
 #include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"
-#include "link/decimal_text.h"
 
 namespace durnax {
 

@@ -7,19 +7,19 @@ namespace durnax::command {
 constexpr std::uint8_t kEscape = 0x1B;
 
 constexpr std::uint8_t kWake = 0xA5;
-constexpr std::uint8_t kReadMemory = 0xE0;      // A0, A1, A2, N
+constexpr std::uint8_t kReadMemory = 0xE0;  // A0, A1, A2, N
 constexpr std::uint8_t kErrorSequence = 0xE1;
-constexpr std::uint8_t kQuery = 0xE2;           // sub-command below
-constexpr std::uint8_t kFastList = 0xE4;        // slot, variable / 0xFF, off-on
+constexpr std::uint8_t kQuery = 0xE2;     // sub-command below
+constexpr std::uint8_t kFastList = 0xE4;  // slot, variable / 0xFF, off-on
 constexpr std::uint8_t kProgramEeprom = 0xE5;
 constexpr std::uint8_t kClearErrors = 0xE6;
 constexpr std::uint8_t kEepromStatus = 0xE8;
-constexpr std::uint8_t kTrace = 0xE9;           // sub-command below
-constexpr std::uint8_t kTraceSetting = 0xEA;    // n, value low, value high
-constexpr std::uint8_t kReadEeprom = 0xEB;      // block
-constexpr std::uint8_t kDefaults = 0xED;        // kDefaultsKey
-constexpr std::uint8_t kStatistics = 0xEE;      // kClearStatistic / kControllerLoad
-constexpr std::uint8_t kReadParameter = 0xFC;   // number low, high
+constexpr std::uint8_t kTrace = 0xE9;          // sub-command below
+constexpr std::uint8_t kTraceSetting = 0xEA;   // n, value low, value high
+constexpr std::uint8_t kReadEeprom = 0xEB;     // block
+constexpr std::uint8_t kDefaults = 0xED;       // kDefaultsKey
+constexpr std::uint8_t kStatistics = 0xEE;     // kClearStatistic / kControllerLoad
+constexpr std::uint8_t kReadParameter = 0xFC;  // number low, high
 constexpr std::uint8_t kReadAllParameters = 0xFD;
 constexpr std::uint8_t kWriteParameter = 0xFE;  // number low, high, value low, high
 

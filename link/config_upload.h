@@ -21,6 +21,7 @@ void ReadErrorDefinitions(Durnax& d);
 // After a new variable table: every named variable takes the display settings (scale,
 // instruments, fast sending) of the first old variable with exactly its name, others the
 // defaults of their format.
-void KeepDisplaySettings(Configuration& c, const std::array<VariableDef, Configuration::kVariables>& old);
+void KeepDisplaySettings(Configuration& c,
+                         const std::array<VariableDef, Configuration::kVariables>& old);
 
 }  // namespace durnax

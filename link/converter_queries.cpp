@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/durnax.h"
-#include "link/decimal_text.h"
 #include "link/commands.h"
+#include "link/decimal_text.h"
 #include "link/transactions.h"
 #include "platform/little_endian.h"
 #include "ui/message_box.h"
@@ -81,7 +81,8 @@ bool CheckToolVersion(Durnax& d) {
     text = PrintableReply(d, kToolVersionLength);
   if (text.find("DURNAX V") != std::string::npos) {
     version = ToolVersionNumber(text);
-    if (version < kLowestToolVersion) ShowWarning(d, "You use an incompatible DURNAX version", true);
+    if (version < kLowestToolVersion)
+      ShowWarning(d, "You use an incompatible DURNAX version", true);
   }
   return version >= kLowestToolVersion;
 }

@@ -8,7 +8,9 @@
 namespace durnax {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Sign, digits with at most one point and at least one digit, then an optional exponent
 // with its own sign and at least one digit.

@@ -17,8 +17,12 @@ constexpr std::size_t kUnitLength = 8;
 constexpr std::size_t kErrorTextLength = 16;
 constexpr int kSpareFormat = Configuration::kFormats - 1;
 
-bool IsMarker(char ch) { return kMarkers.find(ch) != std::string_view::npos; }
-bool KeepsBlanks(char marker) { return marker == '@' || marker == '^'; }
+bool IsMarker(char ch) {
+  return kMarkers.find(ch) != std::string_view::npos;
+}
+bool KeepsBlanks(char marker) {
+  return marker == '@' || marker == '^';
+}
 
 long IntegerOr(std::string_view text, long fallback) {
   long v = 0;
@@ -34,10 +38,10 @@ std::int16_t SelectEntry(int table, long number) {
   switch (table) {
     case kVariableTable:
       return static_cast<std::int16_t>(number >= 0 && number < Configuration::kVariables ? number
-                                                                                          : 0);
+                                                                                         : 0);
     case kParameterTable:
-      return static_cast<std::int16_t>(
-          number >= 0 && number < Configuration::kParameters ? number : 0);
+      return static_cast<std::int16_t>(number >= 0 && number < Configuration::kParameters ? number
+                                                                                          : 0);
     default:
       return static_cast<std::int16_t>(number >= 0 && number <= kSpareFormat ? number
                                                                              : kSpareFormat);
@@ -135,8 +139,8 @@ void ApplyFormatDefaults(Configuration& c) {
     double scaleMax;
     std::int16_t decimals;
   };
-  static constexpr Row kRows[] = {{50.0, 400.0, 2},   {100.0, 200.0, 2},  {200.0, 100.0, 2},
-                                  {400.0, 40.0, 3},   {4000.0, 5.0, 3},   {15000.0, 1.0, 4}};
+  static constexpr Row kRows[] = {{50.0, 400.0, 2}, {100.0, 200.0, 2}, {200.0, 100.0, 2},
+                                  {400.0, 40.0, 3}, {4000.0, 5.0, 3},  {15000.0, 1.0, 4}};
   for (FormatDef& f : c.formatDefs) {
     double scaleMax = f.defaultScaleMax.toDouble();
     std::int16_t decimals = f.decimals;
@@ -187,7 +191,8 @@ void ParseErrorDefinitions(Configuration& c, std::string_view payload) {
 
 void FindErrorCodeVariable(Configuration& c) {
   for (int i = 1; i < Configuration::kVariables; ++i)
-    if (UpperText(c.variableDefs[i].name) == "ERR_CODE") c.errorCodeVariable = static_cast<std::int16_t>(i);
+    if (UpperText(c.variableDefs[i].name) == "ERR_CODE")
+      c.errorCodeVariable = static_cast<std::int16_t>(i);
 }
 
 }  // namespace durnax

@@ -58,10 +58,12 @@ void ReportLineProblem(Durnax& d) {
   if (!l.lineError.empty()) {
     text.push_back("No converter link: " + l.lineError + ".");
     if (l.lineError.find("dialout") == std::string::npos)
-      text.push_back("Serial devices are usually open to the members of the group dialout: "
-                     "sudo usermod -aG dialout $USER, then log in again.");
-    text.push_back("DURNAX goes on without a converter; saved configurations and traces can "
-                   "still be used.");
+      text.push_back(
+          "Serial devices are usually open to the members of the group dialout: "
+          "sudo usermod -aG dialout $USER, then log in again.");
+    text.push_back(
+        "DURNAX goes on without a converter; saved configurations and traces can "
+        "still be used.");
     l.lineError.clear();
   } else if (SerialBackend* b = l.uart ? l.uart->backend() : nullptr) {
     if (!b->lastError().empty()) text.push_back(b->lastError());

@@ -13,8 +13,12 @@ namespace {
 constexpr int kFastSlots = 10;
 constexpr int kPauseBetweenSlotsMs = 10;
 
-std::uint8_t Low(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
-std::uint8_t High(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
+std::uint8_t Low(int v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
+std::uint8_t High(int v) {
+  return static_cast<std::uint8_t>((v >> 8) & 0xFF);
+}
 
 void SendSlot(Durnax& d, int slot, int variable) {
   SetCommand(d, command::kFastList, {Low(slot), Low(variable)});

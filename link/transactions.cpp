@@ -22,7 +22,9 @@ constexpr std::uint32_t kMaxReplyCharacters =
 // Between two looks at the flags the foreground gives the line this long.
 constexpr Micros kPollPause = 200;
 
-std::uint16_t Ticks(Durnax& d) { return static_cast<std::uint16_t>(d.machine.biosTicks()); }
+std::uint16_t Ticks(Durnax& d) {
+  return static_cast<std::uint16_t>(d.machine.biosTicks());
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ void SetCommand(Durnax& d, std::uint8_t code, std::initializer_list<std::uint8_t
   }
 }
 
-void SendOnly(Durnax& d) { UartSend(d, true); }
+void SendOnly(Durnax& d) {
+  UartSend(d, true);
+}
 
 void Transact(Durnax& d, bool showBox, std::string_view text) {
   LinkState& l = d.link;
@@ -46,8 +50,7 @@ void Transact(Durnax& d, bool showBox, std::string_view text) {
   std::uint32_t received = 0;
   UartSend(d, false);
   l.framesSinceSend = 0;
-  if (showBox)
-    OpenMessageBox(d, 40, 15, "   " + std::string(text) + "    ", "Receive Data", "");
+  if (showBox) OpenMessageBox(d, 40, 15, "   " + std::string(text) + "    ", "Receive Data", "");
   for (;;) {
     bool done = l.replyComplete;
     const std::uint16_t now = Ticks(d);
@@ -99,11 +102,14 @@ bool ReplyChecksumOk(Durnax& d) {
   if (l.receiveLength <= 1) return false;
   const std::vector<std::uint8_t>& buffer = d.config.receiveBuffer;
   std::uint8_t sum = 0;
-  for (int i = 0; i <= l.receiveLength && i < static_cast<int>(buffer.size()); ++i) sum += buffer[i];
+  for (int i = 0; i <= l.receiveLength && i < static_cast<int>(buffer.size()); ++i)
+    sum += buffer[i];
   --l.receiveLength;
   return sum == 0;
 }
 
-void NoDataWarning(Durnax& d) { ShowWarning(d, "NO data received", false); }
+void NoDataWarning(Durnax& d) {
+  ShowWarning(d, "NO data received", false);
+}
 
 }  // namespace durnax

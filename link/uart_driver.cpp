@@ -52,10 +52,17 @@ std::uint8_t LineControlFor(int dataBits, int stopBits, int parityMode) {
   std::uint8_t lcr = dataBits == 8 ? 3 : dataBits == 7 ? 2 : dataBits == 6 ? 1 : 0;
   if (stopBits == 2) lcr |= 0x04;
   switch (parityMode) {
-    case 1: lcr |= 0x18; break;
-    case 2: lcr |= 0x08; break;
-    case 3: lcr |= 0x28; break;
-    default: break;
+    case 1:
+      lcr |= 0x18;
+      break;
+    case 2:
+      lcr |= 0x08;
+      break;
+    case 3:
+      lcr |= 0x28;
+      break;
+    default:
+      break;
   }
   return lcr;
 }
@@ -117,7 +124,9 @@ void UartSend(Durnax& d, bool replyCompletePreset) {
   }
 }
 
-std::uint8_t ReadReceiveBuffer(Durnax& d) { return In(d, d.link.portBase + kData); }
+std::uint8_t ReadReceiveBuffer(Durnax& d) {
+  return In(d, d.link.portBase + kData);
+}
 
 void UartRecover(Durnax& d) {
   const std::uint16_t base = d.link.portBase;

@@ -8,7 +8,9 @@ namespace durnax {
 using Micros = std::int64_t;
 
 constexpr Micros kMicrosPerSecond = 1'000'000;
-constexpr Micros Millis(std::int64_t ms) { return ms * 1000; }
+constexpr Micros Millis(std::int64_t ms) {
+  return ms * 1000;
+}
 
 // The machine's one clock. In real time it follows the host's monotonic clock; in virtual
 // time it moves only when the program waits, so runs are deterministic and as fast as the

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -64,14 +64,22 @@ std::optional<KeyPair> KeyPairByName(const std::string& name) {
     PcModifiers mods;
   };
   static const Named kNamed[] = {
-      {"Enter", PcKey::kEnter, {}},        {"Esc", PcKey::kEsc, {}},
-      {"Tab", PcKey::kTab, {}},            {"S-Tab", PcKey::kTab, {true, false, false}},
-      {"Backspace", PcKey::kBackspace, {}}, {"Ins", PcKey::kIns, {}},
-      {"Del", PcKey::kDel, {}},            {"Home", PcKey::kHome, {}},
-      {"End", PcKey::kEnd, {}},            {"PgUp", PcKey::kPgUp, {}},
-      {"PgDn", PcKey::kPgDn, {}},          {"C-PgUp", PcKey::kPgUp, {false, true, false}},
-      {"C-PgDn", PcKey::kPgDn, {false, true, false}}, {"Up", PcKey::kUp, {}},
-      {"Down", PcKey::kDown, {}},          {"Left", PcKey::kLeft, {}},
+      {"Enter", PcKey::kEnter, {}},
+      {"Esc", PcKey::kEsc, {}},
+      {"Tab", PcKey::kTab, {}},
+      {"S-Tab", PcKey::kTab, {true, false, false}},
+      {"Backspace", PcKey::kBackspace, {}},
+      {"Ins", PcKey::kIns, {}},
+      {"Del", PcKey::kDel, {}},
+      {"Home", PcKey::kHome, {}},
+      {"End", PcKey::kEnd, {}},
+      {"PgUp", PcKey::kPgUp, {}},
+      {"PgDn", PcKey::kPgDn, {}},
+      {"C-PgUp", PcKey::kPgUp, {false, true, false}},
+      {"C-PgDn", PcKey::kPgDn, {false, true, false}},
+      {"Up", PcKey::kUp, {}},
+      {"Down", PcKey::kDown, {}},
+      {"Left", PcKey::kLeft, {}},
       {"Right", PcKey::kRight, {}},
   };
   for (const auto& n : kNamed)
@@ -80,7 +88,8 @@ std::optional<KeyPair> KeyPairByName(const std::string& name) {
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
       std::isdigit(static_cast<unsigned char>(name[1]))) {
     int number = std::atoi(name.c_str() + 1);
-    if (number >= 1 && number <= 10 && (name.size() == 2 || std::isdigit(static_cast<unsigned char>(name[2]))))
+    if (number >= 1 && number <= 10 &&
+        (name.size() == 2 || std::isdigit(static_cast<unsigned char>(name[2]))))
       return SpecialKey(static_cast<PcKey>(static_cast<int>(PcKey::kF1) + number - 1), {});
     return std::nullopt;
   }
@@ -150,8 +159,9 @@ bool KeyScript::parse(const std::string& source, std::string& error) {
         if (!ParseDuration(remainder, c.duration)) return bad("bad duration \"" + remainder + "\"");
       }
     } else if (verb == "dump" || verb == "dump-attr" || verb == "png") {
-      c.kind = verb == "dump" ? Command::Kind::Dump
-                              : verb == "dump-attr" ? Command::Kind::DumpAttr : Command::Kind::Png;
+      c.kind = verb == "dump"        ? Command::Kind::Dump
+               : verb == "dump-attr" ? Command::Kind::DumpAttr
+                                     : Command::Kind::Png;
       if (rest.empty()) return bad(verb + " needs a file name");
       c.text = rest;
     } else {

@@ -152,7 +152,9 @@ std::uint32_t Machine::biosTicks() {
   return BiosTicksAt(clock.now());
 }
 
-void Machine::halt(int code) { throw ProgramHalt{code}; }
+void Machine::halt(int code) {
+  throw ProgramHalt{code};
+}
 
 void Machine::sound(unsigned hz) {
   if (hz == speaker.frequency()) return;

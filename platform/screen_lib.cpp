@@ -16,8 +16,7 @@ void ScreenLib::textBackground(std::uint8_t colour) {
 }
 
 void ScreenLib::window(int x1, int y1, int x2, int y2) {
-  if (x1 < 1 || y1 < 1 || x2 > TextVideo::kColumns || y2 > TextVideo::kRows || x1 > x2 ||
-      y1 > y2)
+  if (x1 < 1 || y1 < 1 || x2 > TextVideo::kColumns || y2 > TextVideo::kRows || x1 > x2 || y1 > y2)
     return;
   left_ = x1;
   top_ = y1;
@@ -34,8 +33,12 @@ void ScreenLib::gotoXY(int x, int y) {
   machine_.video.cursorRow = row;
 }
 
-int ScreenLib::whereX() const { return machine_.video.cursorColumn - left_ + 1; }
-int ScreenLib::whereY() const { return machine_.video.cursorRow - top_ + 1; }
+int ScreenLib::whereX() const {
+  return machine_.video.cursorColumn - left_ + 1;
+}
+int ScreenLib::whereY() const {
+  return machine_.video.cursorRow - top_ + 1;
+}
 
 void ScreenLib::scrollUp() {
   TextVideo& v = machine_.video;
@@ -64,11 +67,22 @@ void ScreenLib::put(std::uint8_t ch) {
   if (v.cursorColumn < left_ || v.cursorColumn > right_) v.cursorColumn = left_;
   if (v.cursorRow < top_ || v.cursorRow > bottom_) v.cursorRow = top_;
   switch (ch) {
-    case 7: machine_.sound(800); machine_.delayMs(100); machine_.sound(0); return;
-    case 8: if (v.cursorColumn > left_) --v.cursorColumn; return;
-    case 10: lineFeed(); return;
-    case 13: v.cursorColumn = left_; return;
-    default: break;
+    case 7:
+      machine_.sound(800);
+      machine_.delayMs(100);
+      machine_.sound(0);
+      return;
+    case 8:
+      if (v.cursorColumn > left_) --v.cursorColumn;
+      return;
+    case 10:
+      lineFeed();
+      return;
+    case 13:
+      v.cursorColumn = left_;
+      return;
+    default:
+      break;
   }
   v.character(v.cursorColumn, v.cursorRow) = ch;
   v.attribute(v.cursorColumn, v.cursorRow) = textAttr_;
@@ -109,7 +123,9 @@ void ScreenLib::clrEol() {
   }
 }
 
-bool ScreenLib::keyPressed() { return pendingScan_ >= 0 || machine_.keyWaiting(); }
+bool ScreenLib::keyPressed() {
+  return pendingScan_ >= 0 || machine_.keyWaiting();
+}
 
 std::uint8_t ScreenLib::readKey() {
   if (pendingScan_ >= 0) {

@@ -30,7 +30,9 @@ XmsMoveBlock XmsMoveBlock::decode(const std::array<std::uint8_t, kBytes>& b) {
 XmsDriver::XmsDriver(std::uint32_t totalKb, int handleCount)
     : totalKb_(std::min<std::uint32_t>(totalKb, 0xFFFF)), handleCount_(handleCount) {}
 
-std::uint32_t XmsDriver::freeKb() const { return totalKb_ - usedKb_; }
+std::uint32_t XmsDriver::freeKb() const {
+  return totalKb_ - usedKb_;
+}
 
 const std::vector<std::uint8_t>* XmsDriver::block(std::uint16_t handle) const {
   auto it = blocks_.find(handle);
@@ -45,11 +47,21 @@ void XmsDriver::fail(XmsRegisters& regs, std::uint8_t code) {
 void XmsDriver::call(std::uint8_t function, XmsRegisters& regs, const XmsMoveBlock* mv,
                      std::uint8_t* conventional) {
   switch (function) {
-    case 0x08: queryFree(regs); break;
-    case 0x09: allocate(regs); break;
-    case 0x0A: release(regs); break;
-    case 0x0B: move(regs, mv, conventional); break;
-    default: fail(regs, xms_error::kNotImplemented); break;
+    case 0x08:
+      queryFree(regs);
+      break;
+    case 0x09:
+      allocate(regs);
+      break;
+    case 0x0A:
+      release(regs);
+      break;
+    case 0x0B:
+      move(regs, mv, conventional);
+      break;
+    default:
+      fail(regs, xms_error::kNotImplemented);
+      break;
   }
 }
 

@@ -9,34 +9,62 @@ namespace {
 
 const char* ErrorText(std::uint8_t code) {
   switch (code) {
-    case 0x80: return "  unknown function";
-    case 0x81: return "  VDISK-RAMDISK found";
-    case 0x82: return "  Error on address line A20";
-    case 0x8E: return "  Driver error";
-    case 0x8F: return "  ??";
-    case 0x90: return "  no HMA found";
-    case 0x91: return "  HMA in usage";
-    case 0x92: return "  not enough HMA";
-    case 0x93: return "  HMA not allocated";
-    case 0x94: return "  Address line A20 still active";
-    case 0xA0: return "  no extended memory left";
-    case 0xA1: return "  all XMS-handles in use";
-    case 0xA2: return "  no valid handle";
-    case 0xA3: return "  Source handle not valid";
-    case 0xA4: return "  Source offset not valid";
-    case 0xA5: return "  Destination handle not valid";
-    case 0xA6: return "  Destination offset not valid";
-    case 0xA7: return "  no correct size for MOVE";
-    case 0xA8: return "  illegal overlapping";
-    case 0xA9: return "  Parity error";
-    case 0xAA: return "  UMB not locked";
-    case 0xAB: return "  UMB still locked";
-    case 0xAC: return "  Overrun UMB lock counter";
-    case 0xAD: return "  UMB can not be locked";
-    case 0xB0: return "  smaller UMB available";
-    case 0xB1: return "  no more UMB allocatable";
-    case 0xB2: return "  wrong UMB segment address";
-    default: return nullptr;
+    case 0x80:
+      return "  unknown function";
+    case 0x81:
+      return "  VDISK-RAMDISK found";
+    case 0x82:
+      return "  Error on address line A20";
+    case 0x8E:
+      return "  Driver error";
+    case 0x8F:
+      return "  ??";
+    case 0x90:
+      return "  no HMA found";
+    case 0x91:
+      return "  HMA in usage";
+    case 0x92:
+      return "  not enough HMA";
+    case 0x93:
+      return "  HMA not allocated";
+    case 0x94:
+      return "  Address line A20 still active";
+    case 0xA0:
+      return "  no extended memory left";
+    case 0xA1:
+      return "  all XMS-handles in use";
+    case 0xA2:
+      return "  no valid handle";
+    case 0xA3:
+      return "  Source handle not valid";
+    case 0xA4:
+      return "  Source offset not valid";
+    case 0xA5:
+      return "  Destination handle not valid";
+    case 0xA6:
+      return "  Destination offset not valid";
+    case 0xA7:
+      return "  no correct size for MOVE";
+    case 0xA8:
+      return "  illegal overlapping";
+    case 0xA9:
+      return "  Parity error";
+    case 0xAA:
+      return "  UMB not locked";
+    case 0xAB:
+      return "  UMB still locked";
+    case 0xAC:
+      return "  Overrun UMB lock counter";
+    case 0xAD:
+      return "  UMB can not be locked";
+    case 0xB0:
+      return "  smaller UMB available";
+    case 0xB1:
+      return "  no more UMB allocatable";
+    case 0xB2:
+      return "  wrong UMB segment address";
+    default:
+      return nullptr;
   }
 }
 
@@ -73,8 +101,7 @@ void ReportDriverError(Durnax& d, std::uint8_t code) {
     XmsRegisters r;
     r.dx = d.xms.xmsHandles[i];
     XmsCall(d, 0x0A, r);
-    ReportLine(d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) +
-                      " released.");
+    ReportLine(d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) + " released.");
   }
   d.xms.xmsHandleCount = 0;
   d.xms.xmsErrorShowing = false;

@@ -11,7 +11,7 @@ struct Durnax;
 // The store's own state: every handle it handed out, in the order of allocation.
 struct ExtendedMemoryStore {
   static constexpr int kMaxHandles = 32;
-  bool xmsEntry = false;  // the driver's entry point was found
+  bool xmsEntry = false;                                    // the driver's entry point was found
   std::array<std::uint16_t, kMaxHandles + 1> xmsHandles{};  // indexed 1..32
   std::uint8_t xmsHandleCount = 0;
   std::uint8_t xmsLastError = 0;

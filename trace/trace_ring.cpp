@@ -10,6 +10,8 @@ void FlushTraceRing(Durnax& d) {
   d.traceStore.ringSecondHalfFull = false;
 }
 
-int PcTraceState(const Durnax&) { return 1; }
+int PcTraceState(const Durnax&) {
+  return 1;
+}
 
 }  // namespace durnax

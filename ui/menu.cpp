@@ -29,8 +29,8 @@ std::vector<std::string> MenuLabels(std::string_view items) {
   std::size_t start = 0;
   while (labels.size() < kMaxItems) {
     std::size_t comma = items.find(',', start);
-    std::string text(items.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                         : comma - start));
+    std::string text(items.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     std::string label = std::string(1, kHotKeys[labels.size()]) + "  " + text;
     if (label.size() > kMaxItemText) label.resize(kMaxItemText);
     labels.push_back(label);

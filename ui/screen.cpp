@@ -11,10 +11,16 @@ void DetectVideoBuffer(Durnax& d) {
   d.machine.video.mode = TextVideo::kModeText;
 }
 
-bool TextScreenShown(const Durnax& d) { return d.machine.video.mode == TextVideo::kModeText; }
+bool TextScreenShown(const Durnax& d) {
+  return d.machine.video.mode == TextVideo::kModeText;
+}
 
-void CursorOff(Durnax& d) { d.machine.video.setCursorShape(TextVideo::kCursorOff, 0); }
-void CursorNormal(Durnax& d) { d.machine.video.setCursorShape(7, 8); }
+void CursorOff(Durnax& d) {
+  d.machine.video.setCursorShape(TextVideo::kCursorOff, 0);
+}
+void CursorNormal(Durnax& d) {
+  d.machine.video.setCursorShape(7, 8);
+}
 
 void WriteAt(Durnax& d, int column, int row, std::string_view text) {
   if (TextScreenShown(d)) {

@@ -10,7 +10,8 @@ namespace durnax {
 namespace {
 
 constexpr std::uint32_t kScreenBytes = TextVideo::kBytes;
-constexpr std::uint32_t kLineBufferBytes = Configuration::kLineBufferLines * Configuration::kLineBytes;
+constexpr std::uint32_t kLineBufferBytes =
+    Configuration::kLineBufferLines * Configuration::kLineBytes;
 
 void ShadowRow(Durnax& d, int row, int x2) {
   SetRowAttributes(d, row, x2 + 1, 1, 0x00);
@@ -26,7 +27,9 @@ void OpenTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t text
 
   d.screen.textColor(textColour);
   d.screen.textBackground(background);
-  auto ch = [&](int i) { return std::string(1, frame.size() > static_cast<std::size_t>(i) ? frame[i] : ' '); };
+  auto ch = [&](int i) {
+    return std::string(1, frame.size() > static_cast<std::size_t>(i) ? frame[i] : ' ');
+  };
   std::string horizontal(static_cast<std::size_t>(std::max(0, x2 - x1 - 1)), ch(4)[0]);
 
   WriteAt(d, x1, y1, ch(0) + horizontal + ch(1));

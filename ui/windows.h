@@ -10,8 +10,8 @@ struct Durnax;
 // a key bar in the bottom border ("~" toggles the highlight) and a shadow, after saving the
 // screen behind it.
 void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
-                std::uint8_t background, bool save, std::string_view title,
-                std::string_view keyBar, std::string_view frame);
+                std::uint8_t background, bool save, std::string_view title, std::string_view keyBar,
+                std::string_view frame);
 // Puts back the screen saved by the most recent OpenWindow.
 void CloseWindow(Durnax& d);
 

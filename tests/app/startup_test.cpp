@@ -21,7 +21,9 @@ TEST(StartUp, WithoutExtendedMemoryThreeLinesAndExitCodeZero) {
   ASSERT_TRUE(h.ended());
   EXPECT_EQ(h.exitCode(), 0);
   EXPECT_EQ(h.row(1).substr(0, 16), "No XMS available");
-  EXPECT_EQ(h.row(2).substr(0, 41), "\xE6" "C should be at least 80386 with 2 MB RAM");
+  EXPECT_EQ(h.row(2).substr(0, 41),
+            "\xE6"
+            "C should be at least 80386 with 2 MB RAM");
   EXPECT_EQ(h.row(3).substr(0, 26), "EMM386 should be installed");
   EXPECT_EQ(h.program().app.finalMessages.size(), 3u);
   EXPECT_FALSE(h.program().app.exitHandlerRan);
@@ -145,8 +147,9 @@ TEST(CommandLine, ProjectNameAndDebug) {
 
 TEST(CommandLine, DocumentationFileName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"NoConfig", "PARA.DOC"}, {".12", "PARA.DOC"},       {"V.12", "PARA.DOC"},
-      {"V1.2", "Para1_2.DOC"},  {"V12.34", "Para2_34.DOC"}, {"AB1.2345678901234567890", "Para1_234567890123456789"},
+      {"NoConfig", "PARA.DOC"},   {".12", "PARA.DOC"},
+      {"V.12", "PARA.DOC"},       {"V1.2", "Para1_2.DOC"},
+      {"V12.34", "Para2_34.DOC"}, {"AB1.2345678901234567890", "Para1_234567890123456789"},
   };
   for (const auto& [config, docu] : cases) EXPECT_EQ(DocuFileNameFor(config), docu) << config;
 }

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/durnax.h"
-#include "tests/harness/ui_fixture.h"
 #include "app/program.h"
 #include "platform/program_halt.h"
+#include "tests/harness/ui_fixture.h"
 
 namespace durnax {
 namespace {

@@ -1,6 +1,5 @@
 // Runs the built program with key scripts, as a user of scripts would.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -49,18 +48,18 @@ class HeadlessScript : public ::testing::Test {
 };
 
 TEST_F(HeadlessScript, MainMenuHelpAndQuit) {
-  RunResult r = run(
-      "wait-text \"Main Menu\"\n"
-      "dump menu.txt\n"
-      "dump-attr menu.attr\n"
-      "key F10\n"
-      "wait-text \"Infobox\"\n"
-      "key Esc\n"
-      "key Esc\n"
-      "wait-text \"Quit DURNAX?  <Y> <N>\"\n"
-      "key y\n"
-      "wait 1s\n"
-      "expect-text \"never reached\"\n");
+  RunResult r =
+      run("wait-text \"Main Menu\"\n"
+          "dump menu.txt\n"
+          "dump-attr menu.attr\n"
+          "key F10\n"
+          "wait-text \"Infobox\"\n"
+          "key Esc\n"
+          "key Esc\n"
+          "wait-text \"Quit DURNAX?  <Y> <N>\"\n"
+          "key y\n"
+          "wait 1s\n"
+          "expect-text \"never reached\"\n");
   EXPECT_EQ(r.status, 0) << r.err;
   std::string menu = read("menu.txt");
   EXPECT_NE(menu.find("┌──────────── Main Menu ────────────┐"), std::string::npos) << menu;
@@ -115,7 +114,8 @@ TEST_F(HeadlessScript, WaitTextSeesAScreenThatStaysOnlyForAMoment) {
 }
 
 TEST_F(HeadlessScript, RealTimeRunWorksToo) {
-  RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "DEFAULT");
+  RunResult r =
+      run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "DEFAULT");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

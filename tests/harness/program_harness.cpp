@@ -104,7 +104,9 @@ void ProgramHarness::press(KeyPair key) {
   wait(kSettle);
 }
 
-void ProgramHarness::press(const std::string& keyName) { press(Key(keyName)); }
+void ProgramHarness::press(const std::string& keyName) {
+  press(Key(keyName));
+}
 
 void ProgramHarness::type(const std::string& text) {
   for (char c : text) press(std::string(1, c) == " " ? Key("Space") : Key(std::string(1, c)));

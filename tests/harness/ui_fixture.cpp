@@ -1,7 +1,8 @@
 #include "tests/harness/ui_fixture.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "app/program.h"
 #include "platform/key_script.h"

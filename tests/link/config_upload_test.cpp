@@ -1,7 +1,8 @@
+#include "link/config_upload.h"
+
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
-#include "link/config_upload.h"
 #include "link/parameter_exchange.h"
 #include "sim/converter.h"
 #include "tests/harness/program_harness.h"
@@ -30,7 +31,8 @@ TEST(ConfigUpload, FillsEveryTableFromTheSimulator) {
   }
   for (int i = 1; i < 81; ++i)
     EXPECT_NEAR(d.config.formatDefs[i].factor.toDouble(), desc.formats[i].factor,
-                1e-9 * std::abs(desc.formats[i].factor)) << i;
+                1e-9 * std::abs(desc.formats[i].factor))
+        << i;
   for (const auto& [n, text] : desc.errors) EXPECT_EQ(d.config.errorTexts[n], text.substr(0, 16));
   EXPECT_EQ(d.config.errorTexts[0], "OK");
   EXPECT_EQ(d.config.variableDefs[d.config.errorCodeVariable].name, "ERR_CODE");

@@ -1,10 +1,11 @@
+#include "link/definition_parser.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "config/configuration.h"
 #include "link/decimal_text.h"
-#include "link/definition_parser.h"
 #include "link/link_state.h"
 
 namespace durnax {
@@ -50,14 +51,21 @@ TEST_F(DefinitionParser, DivisorAndTheDefaultsTable) {
     int decimals;
   };
   const Case cases[] = {
-      {":250", 0.004, 100.0, 25.0, 2},   {":0", 1.0, 32000.0, 8000.0, 0},
-      {":abc", 1.0, 32000.0, 8000.0, 0}, {":60", 1.0 / 60, 400.0, 100.0, 2},
-      {":101", 1.0 / 101, 200.0, 50.0, 2}, {":500", 0.002, 40.0, 10.0, 3},
-      {":5000", 0.0002, 5.0, 1.25, 3},   {":20000", 0.00005, 1.0, 0.25, 4},
-      {"*0", 1.0, 32000.0, 8000.0, 0},   {"*1e999", 1.0, 32000.0, 8000.0, 0},
-      {"*-2", -2.0, 400.0, 100.0, 1},    {":1e-320", 1.0, 32000.0, 8000.0, 0},
+      {":250", 0.004, 100.0, 25.0, 2},
+      {":0", 1.0, 32000.0, 8000.0, 0},
+      {":abc", 1.0, 32000.0, 8000.0, 0},
+      {":60", 1.0 / 60, 400.0, 100.0, 2},
+      {":101", 1.0 / 101, 200.0, 50.0, 2},
+      {":500", 0.002, 40.0, 10.0, 3},
+      {":5000", 0.0002, 5.0, 1.25, 3},
+      {":20000", 0.00005, 1.0, 0.25, 4},
+      {"*0", 1.0, 32000.0, 8000.0, 0},
+      {"*1e999", 1.0, 32000.0, 8000.0, 0},
+      {"*-2", -2.0, 400.0, 100.0, 1},
+      {":1e-320", 1.0, 32000.0, 8000.0, 0},
       // Too small for the 6-byte real: stored as 0, so taken as 1.
-      {":4e110", 1.0, 32000.0, 8000.0, 0}, {"*1e-60", 1.0, 32000.0, 8000.0, 0},
+      {":4e110", 1.0, 32000.0, 8000.0, 0},
+      {"*1e-60", 1.0, 32000.0, 8000.0, 0},
   };
   for (const Case& k : cases) {
     formats(std::string("#4") + k.field);
@@ -91,10 +99,17 @@ TEST_F(DefinitionParser, NumbersOutsideATableSelectItsSpareEntry) {
     int entry;
   };
   const Case cases[] = {
-      {kVariableTable, "300", 0},  {kVariableTable, "-5", 0},   {kVariableTable, "223", 223},
-      {kVariableTable, "x", 0},    {kParameterTable, "601", 0}, {kParameterTable, "600", 600},
-      {kParameterTable, "99999999999999999999", 0},             {kFormatTable, "300", 80},
-      {kFormatTable, "-1", 80},    {kFormatTable, "x", 0},      {kFormatTable, "80", 80},
+      {kVariableTable, "300", 0},
+      {kVariableTable, "-5", 0},
+      {kVariableTable, "223", 223},
+      {kVariableTable, "x", 0},
+      {kParameterTable, "601", 0},
+      {kParameterTable, "600", 600},
+      {kParameterTable, "99999999999999999999", 0},
+      {kFormatTable, "300", 80},
+      {kFormatTable, "-1", 80},
+      {kFormatTable, "x", 0},
+      {kFormatTable, "80", 80},
   };
   for (const Case& k : cases) {
     l.definitionTable = static_cast<std::int16_t>(k.table);

@@ -89,6 +89,8 @@ sim::SimulatorBackend& LinkFixture::sim() {
   return dynamic_cast<sim::SimulatorBackend&>(*d().link.uart->backend());
 }
 
-ScriptedLine& LinkFixture::line() { return dynamic_cast<ScriptedLine&>(*d().link.uart->backend()); }
+ScriptedLine& LinkFixture::line() {
+  return dynamic_cast<ScriptedLine&>(*d().link.uart->backend());
+}
 
 }  // namespace durnax::testing

@@ -1,8 +1,9 @@
+#include "trace/pc_timer.h"
+
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
 #include "tests/harness/ui_fixture.h"
-#include "trace/pc_timer.h"
 
 namespace durnax {
 namespace {

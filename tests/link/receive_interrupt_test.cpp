@@ -1,18 +1,23 @@
+#include "link/receive_interrupt.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "app/durnax.h"
-#include "link/receive_interrupt.h"
 #include "tests/harness/ui_fixture.h"
 
 namespace durnax {
 namespace {
 
 using Char = std::pair<std::uint8_t, std::uint8_t>;  // line status, byte
-Char H(std::uint8_t header) { return {0x05, header}; }
-Char D(std::uint8_t byte) { return {0x01, byte}; }
+Char H(std::uint8_t header) {
+  return {0x05, header};
+}
+Char D(std::uint8_t byte) {
+  return {0x01, byte};
+}
 
 class ReceiveTest : public ::testing::Test {
  protected:

@@ -1,10 +1,11 @@
+#include "link/transactions.h"
+
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
 #include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/parameter_exchange.h"
-#include "link/transactions.h"
 #include "sim/converter.h"
 #include "tests/link/link_fixture.h"
 
@@ -23,7 +24,7 @@ TEST(ReplyChecksum, SumOfAllBytesMustBeZeroAndTheChecksumIsDropped) {
   const Case cases[] = {
       {{0x08, 0x01, 0xF7}, true, 1},  // 3 bytes summing to 0 modulo 256
       {{0x08, 0x01, 0xF6}, false, 1},
-      {{0x00, 0x00}, false, 1},        // receiveLength 1: never passes, unchanged
+      {{0x00, 0x00}, false, 1},  // receiveLength 1: never passes, unchanged
       {{0x00}, false, 0},
   };
   testing::UiFixture f;
@@ -210,8 +211,11 @@ TEST(ConverterQueries, ToolVersionNumbers) {
     const char* text;
     double version;
   };
-  const Case cases[] = {{"DURNAX V2.05", 2.05}, {"DURNAX V1.9", 1.9}, {"DURNAX V", 0.0},
-                        {"DURNAX V2.0.1", 0.0}, {"DURNAX V12", 12.0}};
+  const Case cases[] = {{"DURNAX V2.05", 2.05},
+                        {"DURNAX V1.9", 1.9},
+                        {"DURNAX V", 0.0},
+                        {"DURNAX V2.0.1", 0.0},
+                        {"DURNAX V12", 12.0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ToolVersionNumber(c.text), c.version) << c.text;
 }
 

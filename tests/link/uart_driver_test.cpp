@@ -1,9 +1,10 @@
+#include "link/uart_driver.h"
+
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
 #include "link/line_connection.h"
 #include "link/transactions.h"
-#include "link/uart_driver.h"
 #include "tests/harness/ui_fixture.h"
 #include "tests/link/link_fixture.h"
 

@@ -77,8 +77,9 @@ class HelpFile : public ::testing::Test {
 };
 
 TEST_F(HelpFile, TopicLookupIsCaseInsensitiveSubstringAndFirstMatchWins) {
-  write("#Intro\r\nintro text\r\n#Converter Interface / Error Messages\r\nfirst page\r\n\r\n"
-        "after blank\r\n#Error Messages\r\nsecond page\r\n");
+  write(
+      "#Intro\r\nintro text\r\n#Converter Interface / Error Messages\r\nfirst page\r\n\r\n"
+      "after blank\r\n#Error Messages\r\nsecond page\r\n");
   Durnax& d = f.d();
   LoadHelpTopic(d, "DURNAX.HLP", "error messages", 600);
   EXPECT_EQ(d.config.line(0), "first page");
@@ -119,12 +120,9 @@ TEST(TextBox, ScrollingStopsAtTheLastPageWithText) {
     std::string firstShown;
   };
   const Case cases[] = {
-      {{"Down"}, "line 1"},
-      {std::vector<std::string>(40, "Down"), "line 29"},
-      {{"PgDn"}, "line 9"},
-      {{"PgDn", "PgDn", "PgDn", "PgDn"}, "line 29"},
-      {{"PgDn", "PgUp"}, "line 0"},
-      {{"Up"}, "line 0"},
+      {{"Down"}, "line 1"},         {std::vector<std::string>(40, "Down"), "line 29"},
+      {{"PgDn"}, "line 9"},         {{"PgDn", "PgDn", "PgDn", "PgDn"}, "line 29"},
+      {{"PgDn", "PgUp"}, "line 0"}, {{"Up"}, "line 0"},
   };
   for (const auto& c : cases) {
     UiFixture f;
@@ -157,12 +155,12 @@ TEST(Keys, KeyCodesOfCharactersAndExtendedKeys) {
     std::string name;
     int code;
   };
-  const Case cases[] = {{"z", 122}, {"{", 1},      {"F1", 172},  {"F10", 181},
-                        {"Down", 193}, {"Up", 185}, {"S-Tab", 128}, {"Home", 184},
-                        {"PgUp", 186}, {"Left", 188}, {"Right", 190}, {"End", 192},
-                        {"PgDn", 194}, {"Ins", 195}, {"Del", 196}, {"C-PgDn", 231},
-                        {"C-PgUp", 245}, {"Enter", 13}, {"Esc", 27}, {"Tab", 9},
-                        {"Backspace", 8}, {"C-c", 3}, {"A-x", 113 + 0x2D}};
+  const Case cases[] = {{"z", 122},       {"{", 1},      {"F1", 172},        {"F10", 181},
+                        {"Down", 193},    {"Up", 185},   {"S-Tab", 128},     {"Home", 184},
+                        {"PgUp", 186},    {"Left", 188}, {"Right", 190},     {"End", 192},
+                        {"PgDn", 194},    {"Ins", 195},  {"Del", 196},       {"C-PgDn", 231},
+                        {"C-PgUp", 245},  {"Enter", 13}, {"Esc", 27},        {"Tab", 9},
+                        {"Backspace", 8}, {"C-c", 3},    {"A-x", 113 + 0x2D}};
   for (const auto& c : cases) {
     UiFixture f;
     f.feed({c.name});
@@ -179,7 +177,7 @@ TEST(Keys, ReadFieldKeyMovesBetweenFields) {
     int startField, field, code;
   };
   const Case cases[] = {{"Tab", 3, 1, 193}, {"Down", 1, 2, 193}, {"S-Tab", 1, 3, 185},
-                        {"Up", 2, 1, 185},  {"a", 2, 2, 'a'},     {"Enter", 2, 2, 13}};
+                        {"Up", 2, 1, 185},  {"a", 2, 2, 'a'},    {"Enter", 2, 2, 13}};
   for (const auto& c : cases) {
     UiFixture f;
     f.feed({"F3", "Home", c.key});  // keys that are not for forms are skipped

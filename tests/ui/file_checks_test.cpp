@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 class FileChecksTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all);
-  }
+  void TearDown() override { fs::permissions(dir, fs::perms::owner_all); }
   void write(const fs::path& relative, const std::string& content = "x") {
     fs::create_directories((dir / relative).parent_path());
     std::ofstream(dir / relative, std::ios::binary) << content;

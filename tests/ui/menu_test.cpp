@@ -14,7 +14,7 @@ using testing::UiFixture;
 
 // Runs a menu with the keys given; returns the selection, or -1 when it did not end.
 int RunTestMenu(UiFixture& f, const std::string& items, std::uint8_t start,
-        const std::vector<std::string>& keys) {
+                const std::vector<std::string>& keys) {
   f.feed(keys);
   std::uint8_t selection = start;
   try {
@@ -56,14 +56,14 @@ TEST(Menu, KeysChooseAndMove) {
   const Case cases[] = {
       {0, {"Enter"}, 0},
       {0, {"Down", "Down", "Enter"}, 2},
-      {0, {"Up", "Enter"}, 3},          // Up on item 0 wraps to the last
-      {3, {"Down", "Enter"}, 0},        // Down on the last wraps to 0
-      {0, {"2"}, 2},                    // hot key chooses at once
-      {0, {"9", "D", "Enter"}, 0},      // hot keys beyond the last item are ignored
-      {9, {"Enter"}, 0},                // an unlisted remembered selection reopens on 0
-      {2, {"wait:300", "Esc"}, 0},      // Esc after the delay leaves with item 0
+      {0, {"Up", "Enter"}, 3},      // Up on item 0 wraps to the last
+      {3, {"Down", "Enter"}, 0},    // Down on the last wraps to 0
+      {0, {"2"}, 2},                // hot key chooses at once
+      {0, {"9", "D", "Enter"}, 0},  // hot keys beyond the last item are ignored
+      {9, {"Enter"}, 0},            // an unlisted remembered selection reopens on 0
+      {2, {"wait:300", "Esc"}, 0},  // Esc after the delay leaves with item 0
       {2, {"wait:300", "C-c"}, 0},
-      {2, {"Esc"}, -1},                 // Esc at once only moves to item 0
+      {2, {"Esc"}, -1},  // Esc at once only moves to item 0
       {2, {"Esc", "Enter"}, 0},
   };
   for (const auto& c : cases) {

@@ -16,8 +16,11 @@ TEST(Windows, FrameTitleKeyBarAndShadow) {
   Durnax& d = f.d();
   DrawBackground(d);
   OpenWindow(d, 10, 5, 30, 9, colour::kWhite, colour::kCyan, true, "Ti", "a~b~c", kSingleFrame);
-  EXPECT_EQ(f.row(5).substr(9, 21), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Ti \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-  EXPECT_EQ(f.row(9).substr(9, 6), "\xC0\xC4" "abc\xC4");
+  EXPECT_EQ(f.row(5).substr(9, 21),
+            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Ti \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+  EXPECT_EQ(f.row(9).substr(9, 6),
+            "\xC0\xC4"
+            "abc\xC4");
   EXPECT_EQ(f.machine().video.attribute(12, 9), 0x3F);  // "a" in the window's colours
   EXPECT_EQ(f.machine().video.attribute(13, 9), 0x3E);  // "b" highlighted yellow
   EXPECT_EQ(f.machine().video.attribute(14, 9), 0x3F);
