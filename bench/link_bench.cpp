@@ -11,6 +11,7 @@
 
 #include "app/durnax.h"
 #include "app/program.h"
+#include "bench/process_cpu.h"
 #include "link/config_upload.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
@@ -22,11 +23,7 @@ namespace {
 
 using namespace durnax;
 
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
+using bench::ProcessCpuSeconds;
 
 // Never types; stops the program at a set time.
 class Watcher : public InputScript {

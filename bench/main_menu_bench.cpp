@@ -6,6 +6,7 @@
 #include "app/durnax.h"
 #include "app/main_menu.h"
 #include "app/program.h"
+#include "bench/process_cpu.h"
 #include "platform/machine.h"
 #include "ui/menu.h"
 #include "ui/windows.h"
@@ -25,11 +26,7 @@ class Typist : public InputScript {
   }
 };
 
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
+using bench::ProcessCpuSeconds;
 
 void BM_MainMenuOpenAndClose(benchmark::State& state) {
   MachineOptions mo;
