@@ -10,6 +10,7 @@
 #include "app/durnax.h"
 #include "app/program.h"
 #include "platform/cp437.h"
+#include "platform/data_directories.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 
@@ -151,9 +152,7 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
 
 std::vector<std::string> DataDirectories() {
   std::vector<std::string> dirs;
-  if (const char* env = std::getenv("DURNAX_DATA_DIR"); env && *env) dirs.push_back(env);
-  dirs.push_back(DURNAX_DATA_DIR);
-  dirs.push_back(DURNAX_GENERATED_DATA_DIR);
+  for (const auto& dir : ShippedDataDirectories()) dirs.push_back(dir.string());
   return dirs;
 }
 
