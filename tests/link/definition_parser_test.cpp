@@ -69,10 +69,12 @@ TEST_F(DefinitionParser, DivisorAndTheDefaultsTable) {
       {"*0", 1.0, 32000.0, 8000.0, 0},
       {"*1e999", 1.0, 32000.0, 8000.0, 0},
       {"*-2", -2.0, 400.0, 100.0, 1},
+      // Too small for the 6-byte real (read as 0) or too large (not a number): taken as 1.
       {":1e-320", 1.0, 32000.0, 8000.0, 0},
-      // Too small for the 6-byte real: stored as 0, so taken as 1.
       {":4e110", 1.0, 32000.0, 8000.0, 0},
       {"*1e-60", 1.0, 32000.0, 8000.0, 0},
+      // A divisor near the largest real still gives a factor, near the smallest one.
+      {":1.7e38", 1.0 / 1.7e38, 1.0, 0.25, 4},
   };
   for (const Case& k : cases) {
     formats(std::string("#4") + k.field);
