@@ -1,6 +1,7 @@
 #include "config/config_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "app/durnax.h"
 #include "config/config_file_codec.h"
+#include "tests/harness/file_size_limit.h"
 #include "tests/harness/ui_fixture.h"
 #include "views/instrument_grid.h"
 
@@ -243,17 +245,17 @@ TEST(ConfigurationFiles, ShortAndOversizedFilesAreReadAsFarAsTheyGo) {
   EXPECT_EQ(c.parameterDefs[2].name, "P2");
   EXPECT_EQ(c.parameterDefs[3].name, "Kept");
 
-  // 602 parameters: the last three all land in entry 600, the last one stays.
+  // 602 parameters and 83 formats: the records beyond the table are not read.
   std::string many = Repeat(ParameterRecord(0, "", 1, 0), 599);
   for (const char* name : {"Six", "Seven", "Eight"}) many += ParameterRecord(0, name, 1, 0);
   ReadParameterFile(c, many);
-  EXPECT_EQ(c.parameterDefs[600].name, "Eight");
+  EXPECT_EQ(c.parameterDefs[600].name, "Six");
   EXPECT_EQ(c.parameterDefs[0].name, "");
-
-  // 83 formats: entry 80 gets the last one.
-  ReadFormatFile(c, Repeat(FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, ""), 82) +
-                        FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "last"));
-  EXPECT_EQ(c.formatDefs[80].unit, "last");
+  const std::string format = FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "");
+  ReadFormatFile(c, Repeat(format, 80) +
+                        FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "eighty") +
+                        Repeat(FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "x"), 2));
+  EXPECT_EQ(c.formatDefs[80].unit, "eighty");
   EXPECT_EQ(c.formatDefs[5].unit, "");
 
   // Three error texts: the rest stay.
@@ -382,31 +384,43 @@ TEST(InstrumentLimits, SavedVariablesReadBackExceptFlagsBeyondTheGrid) {
 
 // --- failures keep the program running and the previous files whole ---------------------
 
-TEST(ConfigurationFiles, AFailedSaveKeepsThePreviousFilesAndSaysWhy) {
+// A save that fails part of the way leaves the five files of the previous save.
+void ExpectOldProject(const fs::path& dir, const ProjectFiles& old) {
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.CFV") == old.cfv);
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.CFF") == old.cff);
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.ERR") == old.err);
+  EXPECT_EQ(ReadFile(dir / "DEFAULT.DAT"), old.dat);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+  }
+}
+
+TEST(ConfigurationFiles, ASaveIsWholeOrNotAtAll) {
   UiFixture f;
   Durnax& d = f.d();
   const fs::path dir = f.directory();
   const ProjectFiles old = HandMadeProject();
   WriteProject(dir, "DEFAULT", old);
-  // The parameter file cannot be replaced: a directory stands in its place.
-  fs::remove(dir / "DEFAULT.CFP");
-  fs::create_directory(dir / "DEFAULT.CFP");
   d.config.variableDefs[1].name = "Changed";
   d.config.formatDefs[3].unit = "Changed";
   d.config.configName = "V99";
 
+  {
+    // The disk fills up at the parameter file (12600 bytes), after the variable file (9366).
+    testing::FileSizeLimit limit(10000);
+    EXPECT_THROW(SaveConfiguration(d), ProgramHalt);  // the warning waits for a key
+  }
+  EXPECT_TRUE(f.screenHas("Cannot write DEFAULT.CFP: File too large"));
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.CFP") == old.cfp);
+  ExpectOldProject(dir, old);
+
+  // The parameter file cannot be replaced: a directory stands in its place.
+  fs::remove(dir / "DEFAULT.CFP");
+  fs::create_directory(dir / "DEFAULT.CFP");
   f.feed({"Enter"});
   EXPECT_FALSE(SaveConfiguration(d));
-  // The variable file was replaced, the save stopped at the parameter file, and the files
-  // after it are the old ones.
-  EXPECT_NE(ReadFile(dir / "DEFAULT.CFV"), old.cfv);
   EXPECT_TRUE(fs::is_directory(dir / "DEFAULT.CFP"));
-  EXPECT_EQ(ReadFile(dir / "DEFAULT.CFF"), old.cff);
-  EXPECT_EQ(ReadFile(dir / "DEFAULT.ERR"), old.err);
-  EXPECT_EQ(ReadFile(dir / "DEFAULT.DAT"), old.dat);
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
-  }
+  ExpectOldProject(dir, old);
   EXPECT_EQ(d.config.formatDefs[3].unit, "Changed");  // the tables stay as they were
 }
 
@@ -461,6 +475,30 @@ TEST(ConfigurationFiles, AFileThatCannotBeReadLeavesItsTableAndTheOthersAreRead)
   EXPECT_THROW(LoadConfiguration(g.d()), ProgramHalt);
   EXPECT_TRUE(g.screenHas("Cannot read DEFAULT.CFP: Input/output error"));
   EXPECT_TRUE(g.screenHas("Reading Config-Files"));  // the box of the load stays beneath
+}
+
+TEST(ConfigurationFiles, FilesThatAreNoRegularFilesAreWarnedAboutAndSkipped) {
+  UiFixture f;
+  Durnax& d = f.d();
+  const fs::path dir = f.directory();
+  WriteProject(dir, "DEFAULT", HandMadeProject());
+  fs::remove(dir / "DEFAULT.CFV");
+  ASSERT_EQ(::mkfifo((dir / "DEFAULT.CFV").c_str(), 0600), 0);
+  fs::remove(dir / "DEFAULT.CFF");
+  fs::create_symlink("/dev/zero", dir / "DEFAULT.CFF");
+  d.config.variableDefs[1].name = "Before";
+
+  f.feed({"Enter", "wait:100", "Enter"});  // one key for each warning
+  EXPECT_FALSE(LoadConfiguration(d));
+  EXPECT_EQ(d.config.variableDefs[1].name, "Before");
+  EXPECT_EQ(d.config.formatDefs[3].unit, "");
+  EXPECT_EQ(d.config.parameterDefs[1].name, "MaxSpeed");
+  EXPECT_EQ(d.config.configName, "V12.34");
+
+  UiFixture g;
+  fs::create_symlink("/dev/zero", g.directory() / "DEFAULT.CFF");
+  EXPECT_THROW(LoadConfiguration(g.d()), ProgramHalt);
+  EXPECT_TRUE(g.screenHas("Cannot read DEFAULT.CFF: not a regular file"));
 }
 
 }  // namespace
