@@ -35,6 +35,7 @@ void InitTextUserInterface(Durnax& d) {
   DetectVideoBuffer(d);
   CursorOff(d);
   d.ui.screenSaveOffset = 0;
+  d.ui.openWindows.clear();
   d.ui.graphicsSaveDepth = 0;
   d.ui.screenSaveBlock = XmsAllocate(d, 64);
   d.ui.lastResyncTick = d.machine.biosTicks();

@@ -106,6 +106,27 @@ TEST(StartUp, TraceMenuOpensOverTheMainMenuAndReturns) {
   EXPECT_TRUE(h.screenHas("Main Menu"));
 }
 
+TEST(StartUp, MenusWorkWithoutAScreenSaveBlock) {
+  ProgramHarness::Options o;
+  o.xmsKb = 32;  // less than the 64 KB block that holds the screens behind windows
+  ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.screenHas("Main Menu"));
+  ASSERT_EQ(h.program().ui.screenSaveBlock, 0);
+  h.press("8");
+  ASSERT_TRUE(h.screenHas("File Operations"));
+  h.press("2");  // LOAD Configuration: nothing to load, the menu comes back
+  EXPECT_TRUE(h.screenHas("7  Change Project Name"));
+  EXPECT_TRUE(h.screenHas("Main Menu"));  // the frame of the window below
+  h.wait(Millis(300));
+  h.press("Esc");
+  EXPECT_FALSE(h.screenHas("Change Project Name"));
+  EXPECT_TRUE(h.screenHas("8  File Operations"));
+  EXPECT_TRUE(h.screenHas("DURNAX V2.05"));
+  EXPECT_FALSE(h.screenHas("XMS-Error"));
+  EXPECT_EQ(h.attr(2, 12) & 0xF0, 0x10);  // the blue background beside the menu
+}
+
 TEST(StartUp, EnableTransmissionIsListedOnlyWhenWakeUpIsOffAndTheLinkSilent) {
   testing::UiFixture f;
   Durnax& d = f.d();
