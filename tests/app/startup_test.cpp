@@ -4,6 +4,7 @@
 #include "app/durnax.h"
 #include "app/main_menu.h"
 #include "app/program.h"
+#include "platform/key_script.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
 #include "ui/key_codes.h"
@@ -79,6 +80,32 @@ TEST(StartUp, MainMenuQuitAndEveryBlockFreed) {
   EXPECT_EQ(h.program().xms.xmsHandleCount, 0);
   EXPECT_EQ(h.machine().video.cursorStart, 7);
   EXPECT_EQ(h.machine().video.cursorEnd, 8);
+}
+
+TEST(StartUp, AScriptEndingWithTheQuitAnswerLetsTheProgramFinishFirst) {
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(
+      script.parse("wait-text \"Main Menu\"\nwait 500ms\nkey Esc\n"
+                   "wait-text \"Quit DURNAX?\"\nkey y\n",
+                   error))
+      << error;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("durnax-script-end-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  MachineOptions mo;
+  mo.clockMode = Clock::Mode::Virtual;
+  mo.currentDirectory = dir.string();
+  Machine machine(mo);
+  machine.setScript(&script);
+  Durnax program(machine, {"DEFAULT"});
+  program.link.linkOverride = "none";
+  EXPECT_EQ(RunProgram(program), 0);
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(program.app.exitHandlerRan);
+  // The last steps ran before the exit handler cleared the screen: white on black.
+  EXPECT_EQ(machine.video.attribute(1, 1), 0x0F);
+  EXPECT_EQ(machine.video.attribute(80, 25), 0x0F);
 }
 
 TEST(StartUp, MenuReopensOnTheEntryUsedLast) {
