@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <ctime>
 #include <iostream>
 #include <new>
 #include <string>
@@ -55,7 +54,7 @@ void MainProgram(Durnax& d) {
   d.screen.clrScr();
   d.config.resyncPending = true;
   d.config.linkSilent = true;
-  d.screen.randomize(static_cast<std::uint32_t>(std::time(nullptr)));
+  d.screen.randomize();
   ReadSettings(d);
 
   ParseCommandLine(d);
