@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/command_line.h"
 #include "app/durnax.h"
@@ -106,6 +107,19 @@ TEST(StartUp, AScriptEndingWithTheQuitAnswerLetsTheProgramFinishFirst) {
   // The last steps ran before the exit handler cleared the screen: white on black.
   EXPECT_EQ(machine.video.attribute(1, 1), 0x0F);
   EXPECT_EQ(machine.video.attribute(80, 25), 0x0F);
+}
+
+TEST(StartUp, ConfigurationFilesThatAreNoRegularFilesNeitherHangNorEndTheProgram) {
+  ProgramHarness h;
+  ASSERT_EQ(::mkfifo((h.directory() / "DEFAULT.CFV").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", h.directory() / "DEFAULT.CFF");
+  h.start();
+  ASSERT_TRUE(h.waitForText("Cannot read DEFAULT.CFV: not a regular file"));
+  h.press("Enter");
+  ASSERT_TRUE(h.waitForText("Cannot read DEFAULT.CFF: not a regular file"));
+  h.press("Enter");
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  EXPECT_FALSE(h.ended());
 }
 
 TEST(StartUp, MenuReopensOnTheEntryUsedLast) {
