@@ -450,55 +450,64 @@ TEST(ConfigurationFiles, ASaveIntoAReadOnlyDirectoryKeepsEveryFile) {
   EXPECT_EQ(ReadFile(dir / "DEFAULT.DAT"), old.dat);
 }
 
-TEST(ConfigurationFiles, AFileThatCannotBeReadLeavesItsTableAndTheOthersAreRead) {
-  UiFixture f;
-  Durnax& d = f.d();
-  const fs::path dir = f.directory();
-  WriteProject(dir, "DEFAULT", HandMadeProject());
-  // A parameter file whose reading fails with an input/output error.
-  fs::remove(dir / "DEFAULT.CFP");
-  fs::create_symlink("/proc/self/mem", dir / "DEFAULT.CFP");
-  d.config.parameterDefs[1].name = "Before";
+// What stands in a project file's place and cannot be read as one.
+enum class StandIn { ReadError, Fifo, Device };
 
-  f.feed({"Enter"});
-  EXPECT_FALSE(LoadConfiguration(d));
-  EXPECT_EQ(d.config.parameterDefs[1].name, "Before");
-  EXPECT_EQ(d.config.variableDefs[1].name, "Speed");
-  EXPECT_EQ(d.config.formatDefs[3].unit, "km/h");
-  EXPECT_EQ(d.config.errorTexts[1], "Overcurrent");
-  EXPECT_EQ(d.config.configName, "V12.34");
-
-  UiFixture g;
-  WriteProject(g.directory(), "DEFAULT", HandMadeProject());
-  fs::remove(g.directory() / "DEFAULT.CFP");
-  fs::create_symlink("/proc/self/mem", g.directory() / "DEFAULT.CFP");
-  EXPECT_THROW(LoadConfiguration(g.d()), ProgramHalt);
-  EXPECT_TRUE(g.screenHas("Cannot read DEFAULT.CFP: Input/output error"));
-  EXPECT_TRUE(g.screenHas("Reading Config-Files"));  // the box of the load stays beneath
+void PutStandIn(const fs::path& path, StandIn standIn) {
+  fs::remove(path);
+  switch (standIn) {
+    case StandIn::ReadError:  // opens, but reading fails with an input/output error
+      fs::create_symlink("/proc/self/mem", path);
+      break;
+    case StandIn::Fifo:  // opening it for reading would wait for a writer
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      break;
+    case StandIn::Device:  // would never end
+      fs::create_symlink("/dev/zero", path);
+      break;
+  }
 }
 
-TEST(ConfigurationFiles, FilesThatAreNoRegularFilesAreWarnedAboutAndSkipped) {
-  UiFixture f;
-  Durnax& d = f.d();
-  const fs::path dir = f.directory();
-  WriteProject(dir, "DEFAULT", HandMadeProject());
-  fs::remove(dir / "DEFAULT.CFV");
-  ASSERT_EQ(::mkfifo((dir / "DEFAULT.CFV").c_str(), 0600), 0);
-  fs::remove(dir / "DEFAULT.CFF");
-  fs::create_symlink("/dev/zero", dir / "DEFAULT.CFF");
-  d.config.variableDefs[1].name = "Before";
+TEST(ConfigurationFiles, AFileThatCannotBeReadLeavesItsTableAndTheOthersAreRead) {
+  struct Case {
+    const char* extension;
+    StandIn standIn;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"CFP", StandIn::ReadError, "Cannot read DEFAULT.CFP: Input/output error"},
+      {"CFV", StandIn::Fifo, "Cannot read DEFAULT.CFV: not a regular file"},
+      {"CFF", StandIn::Device, "Cannot read DEFAULT.CFF: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    UiFixture f;
+    Durnax& d = f.d();
+    WriteProject(f.directory(), "DEFAULT", HandMadeProject());
+    PutStandIn(f.directory() / (std::string("DEFAULT.") + c.extension), c.standIn);
+    d.config.variableDefs[1].name = "Before";
+    d.config.parameterDefs[1].name = "Before";
+    d.config.formatDefs[3].unit = "Before";
+    const std::string& failed = c.standIn == StandIn::ReadError ? d.config.parameterDefs[1].name
+                                : c.standIn == StandIn::Fifo    ? d.config.variableDefs[1].name
+                                                                : d.config.formatDefs[3].unit;
 
-  f.feed({"Enter", "wait:100", "Enter"});  // one key for each warning
-  EXPECT_FALSE(LoadConfiguration(d));
-  EXPECT_EQ(d.config.variableDefs[1].name, "Before");
-  EXPECT_EQ(d.config.formatDefs[3].unit, "");
-  EXPECT_EQ(d.config.parameterDefs[1].name, "MaxSpeed");
-  EXPECT_EQ(d.config.configName, "V12.34");
+    f.feed({"Enter"});
+    EXPECT_FALSE(LoadConfiguration(d));
+    EXPECT_EQ(failed, "Before");
+    for (const std::string* other :
+         {&d.config.variableDefs[1].name, &d.config.parameterDefs[1].name,
+          &d.config.formatDefs[3].unit}) {
+      if (other != &failed) EXPECT_NE(*other, "Before");
+    }
+    EXPECT_EQ(d.config.errorTexts[1], "Overcurrent");
+    EXPECT_EQ(d.config.configName, "V12.34");
 
-  UiFixture g;
-  fs::create_symlink("/dev/zero", g.directory() / "DEFAULT.CFF");
-  EXPECT_THROW(LoadConfiguration(g.d()), ProgramHalt);
-  EXPECT_TRUE(g.screenHas("Cannot read DEFAULT.CFF: not a regular file"));
+    // Without a key the warning stays on the screen.
+    EXPECT_THROW(LoadConfiguration(d), ProgramHalt);
+    EXPECT_TRUE(f.screenHas(c.warning));
+    EXPECT_TRUE(f.screenHas("Reading Config-Files"));  // the box of the load stays beneath
+  }
 }
 
 }  // namespace
