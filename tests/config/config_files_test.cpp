@@ -498,7 +498,9 @@ TEST(ConfigurationFiles, AFileThatCannotBeReadLeavesItsTableAndTheOthersAreRead)
     for (const std::string* other :
          {&d.config.variableDefs[1].name, &d.config.parameterDefs[1].name,
           &d.config.formatDefs[3].unit}) {
-      if (other != &failed) EXPECT_NE(*other, "Before");
+      if (other != &failed) {
+        EXPECT_NE(*other, "Before");
+      }
     }
     EXPECT_EQ(d.config.errorTexts[1], "Overcurrent");
     EXPECT_EQ(d.config.configName, "V12.34");

@@ -229,7 +229,7 @@ TEST_F(DosFilesTest, ReadsRegularFilesOnlyAndNoMoreThanTheFormatHolds) {
   EXPECT_TRUE(f.canOpen("default.cfv"));
   EXPECT_TRUE(f.canOpen("SHORT.DAT"));
   EXPECT_FALSE(f.canOpen("NOSUCH.DAT"));
-  EXPECT_FALSE(f.canOpen("SHORT.DAT\X"));
+  EXPECT_FALSE(f.canOpen("SHORT.DAT\\X"));
   Put(root_ / "data2" / "DURNAX.HLP", "#Start");
   EXPECT_FALSE(f.canOpen("DURNAX.HLP"));
   EXPECT_TRUE(f.canOpenData("DURNAX.HLP"));
