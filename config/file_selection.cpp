@@ -58,11 +58,24 @@ bool HasBaseName(std::string_view name) {
 
 // The typed or picked text as a file name, or empty when it is no acceptable name.
 std::string AcceptedName(Durnax& d, std::string text, std::string_view extension, int capacity) {
-  if (text.find('.') == std::string::npos) text += "." + std::string(extension);
+  if (text.find('.') == std::string::npos) {
+    text += '.';
+    text += extension;
+  }
   text = UpperText(text);
   if (!HasBaseName(text) || static_cast<int>(text.size()) > capacity) return {};
   if (!ValidFileName(d, text, extension)) return {};
   return text;
+}
+
+// A host name may hold the bytes that mark the list's fields and highlights; written into a
+// row it would split the row's fields. No such name passes the name test, so it could not
+// be chosen anyway.
+bool HoldsListMarks(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char ch) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    return b != list_mark::kAccent && IsListMark(b);
+  });
 }
 
 }  // namespace
@@ -70,7 +83,7 @@ std::string AcceptedName(Durnax& d, std::string text, std::string_view extension
 std::vector<std::string> StrippedFileNames(const std::vector<std::string>& names, int strip) {
   std::vector<std::string> out;
   for (const std::string& name : names) {
-    if (static_cast<int>(name.size()) <= strip) continue;
+    if (static_cast<int>(name.size()) <= strip || HoldsListMarks(name)) continue;
     std::string shown = name.substr(0, name.size() - static_cast<std::size_t>(strip));
     if (shown.size() > kNameColumns) continue;
     if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(std::move(shown));

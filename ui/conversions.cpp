@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "ui/number_format.h"
 
@@ -177,7 +176,7 @@ ParsedWord ParseBinaryWord(std::string_view text) {
   return out;
 }
 
-std::string DateTimeText(const LocalDateTime& t) {
+std::string DateTimeText(const DosDateTime& t) {
   auto two = [](int v) {
     std::string s = std::to_string(v);
     return s.size() < 2 ? "0" + s : s;
@@ -185,14 +184,6 @@ std::string DateTimeText(const LocalDateTime& t) {
   std::string year = std::to_string(t.year);
   if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
   return two(t.day) + "." + two(t.month) + "." + year + "  " + two(t.hour) + ":" + two(t.minute);
-}
-
-std::string DateTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateTimeText(LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                    local.tm_hour, local.tm_min});
 }
 
 std::string TrimLeft(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/configuration.h"
+#include "platform/dos_date_time.h"
 
 namespace durnax {
 
@@ -51,14 +52,9 @@ ParsedWord ParseHexWord(std::string_view text);
 // 1 to 16 binary digits; every digit enters the value, error is the last bad position.
 ParsedWord ParseBinaryWord(std::string_view text);
 
-// Local date and time as the host reports it.
-struct LocalDateTime {
-  int year = 1980, month = 1, day = 1, hour = 0, minute = 0;
-};
-// "07.03.1998  09:05": 17 characters.
-std::string DateTimeText(const LocalDateTime& t);
-// The same for the host's current local time.
-std::string DateTimeText();
+// "07.03.1998  09:05": 17 characters. The current date and time come from the machine
+// (Machine::dateTime), so that a run on virtual time writes the same text every time.
+std::string DateTimeText(const DosDateTime& t);
 
 // Blanks (code 32 only) removed at the start, and for Trim also at the end.
 std::string TrimLeft(std::string_view text);

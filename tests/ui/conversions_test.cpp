@@ -280,9 +280,8 @@ TEST(HexAndBinaryTest, Parsing) {
 }
 
 TEST(TextUtilitiesTest, DateTimeText) {
-  EXPECT_EQ(DateTimeText(LocalDateTime{1998, 3, 7, 9, 5}), "07.03.1998  09:05");
-  EXPECT_EQ(DateTimeText(LocalDateTime{2031, 12, 31, 23, 59}), "31.12.2031  23:59");
-  EXPECT_EQ(DateTimeText().size(), 17u);
+  EXPECT_EQ(DateTimeText(DosDateTime{1998, 3, 7, 9, 5}), "07.03.1998  09:05");
+  EXPECT_EQ(DateTimeText(DosDateTime{2031, 12, 31, 23, 59}), "31.12.2031  23:59");
 }
 
 TEST(TextUtilitiesTest, Trim) {
