@@ -22,7 +22,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR=${BUILD_DIR:-build}
+# DURNAX_WERROR=1 (set by CI) makes every warning an error.
+werror=OFF
+[ "${DURNAX_WERROR:-0}" = "1" ] && werror=ON
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >&2
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDURNAX_WERROR=$werror \
+    ${CMAKE_ARGS:-} >&2
+elif ! grep -q "^DURNAX_WERROR:BOOL=$werror\$" "$BUILD_DIR/CMakeCache.txt"; then
+  cmake "$BUILD_DIR" -DDURNAX_WERROR=$werror >&2
 fi
 cmake --build "$BUILD_DIR" ${BUILD_TARGETS:+--target $BUILD_TARGETS} >&2

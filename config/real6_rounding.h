@@ -2,12 +2,13 @@
 #include <cstdint>
 
 #include "config/real6.h"
+#include "platform/uint128.h"
 
 // The one rounding of the real type, shared by its conversions and its arithmetic.
 namespace durnax::real6_rounding {
 
 // Wide enough for an exact sum or product of two significands.
-using Wide = unsigned __int128;
+using Wide = UInt128;
 
 // A real taken apart: value = (-1)^negative x significand x 2^exponent, with a 40-bit
 // significand (the implied 1 and the 39 stored bits), or significand 0 for the value 0.

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <time.h>
 
+#include "platform/uint128.h"
+
 namespace durnax {
 namespace {
 
@@ -47,13 +49,13 @@ void Clock::sleepUntil(Micros t, const std::vector<int>& fds) const {
 
 std::uint32_t BiosTicksAt(Micros t) {
   if (t <= 0) return 0;
-  unsigned __int128 ticks = static_cast<unsigned __int128>(t) * kPitHz /
-                            (static_cast<unsigned __int128>(kMicrosPerSecond) * kTickDivisor);
+  UInt128 ticks =
+      static_cast<UInt128>(t) * kPitHz / (static_cast<UInt128>(kMicrosPerSecond) * kTickDivisor);
   return static_cast<std::uint32_t>(ticks);
 }
 
 Micros BiosTickTime(std::uint64_t ticks) {
-  unsigned __int128 num = static_cast<unsigned __int128>(ticks) * kMicrosPerSecond * kTickDivisor;
+  UInt128 num = static_cast<UInt128>(ticks) * kMicrosPerSecond * kTickDivisor;
   return static_cast<Micros>((num + kPitHz - 1) / kPitHz);
 }
 

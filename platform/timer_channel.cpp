@@ -1,5 +1,7 @@
 #include "platform/timer_channel.h"
 
+#include "platform/uint128.h"
+
 namespace durnax {
 
 void TimerChannel::install(Micros now, std::uint16_t divisor, std::function<void()> handler) {
@@ -16,7 +18,7 @@ void TimerChannel::restore() {
 
 long long TimerChannel::nextEventTime() const {
   if (!handler_) return kNever;
-  unsigned __int128 n = static_cast<unsigned __int128>(ticks_ + 1) * divisor_ * kMicrosPerSecond;
+  UInt128 n = static_cast<UInt128>(ticks_ + 1) * divisor_ * kMicrosPerSecond;
   return start_ + static_cast<Micros>((n + kPitHz - 1) / kPitHz);
 }
 

@@ -268,8 +268,8 @@ TEST(ConfigurationFiles, ShortAndOversizedFilesAreReadAsFarAsTheyGo) {
   // 225 variables: the two beyond the table are dropped, entry 0 stays the spare record.
   std::string variables;
   for (int i = 1; i <= 225; ++i) {
-    variables +=
-        VariableRecord("V" + std::to_string(i), 0, 1, 0, 0, 0, 0, kReal0, kReal400, kReal100);
+    variables += VariableRecord(std::string("V").append(std::to_string(i)), 0, 1, 0, 0, 0, 0,
+                                kReal0, kReal400, kReal100);
   }
   ReadVariableFile(c, variables);
   EXPECT_EQ(c.variableDefs[223].name, "V223");

@@ -83,7 +83,8 @@ TEST(FileList, RowsTwoNamesEachFilledUpToRowTwelve) {
   EXPECT_EQ(d.config.line(1), FileListRow("C", ""));
   for (int r = 2; r <= 12; ++r) EXPECT_EQ(d.config.line(r), EmptyFileListRow()) << r;
 
-  for (int i = 0; i < 29; ++i) Touch(f.directory() / ("N" + std::to_string(i + 10) + ".CFP"));
+  for (int i = 0; i < 29; ++i)
+    Touch(f.directory() / std::string("N").append(std::to_string(i + 10)).append(".CFP"));
   EXPECT_EQ(ListFiles(d, "*.CFP", 4), 15);  // 32 names in 16 rows
   EXPECT_EQ(d.config.line(15), FileListRow("N37", "N38"));
 }

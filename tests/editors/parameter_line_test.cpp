@@ -103,7 +103,7 @@ TEST(ParameterLine, VisibilityAndLocksByUserLevel) {
   for (const Case& c : cases) {
     Configuration t;
     t.userLevel = static_cast<std::uint8_t>(c.userLevel);
-    t.parameterDefs[5].name = "P";
+    t.parameterDefs[5].name.assign(1, 'P');
     t.parameterDefs[5].accessLevel = static_cast<std::uint8_t>(c.accessLevel);
     EXPECT_EQ(ParameterListed(t, 5), c.listed) << c.userLevel << "/" << c.accessLevel;
     EXPECT_EQ(ParameterLocked(t, 5), c.locked) << c.userLevel << "/" << c.accessLevel;

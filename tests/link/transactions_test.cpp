@@ -190,7 +190,7 @@ TEST(Parameters, FastListSendsTheFirstTenMarkedVariablesInNumberOrder) {
   Durnax& d = f.d();
   const int marked[] = {3, 5, 8, 9, 20, 30, 31, 40, 41, 50, 60, 70};
   for (int n : marked) {
-    d.config.variableDefs[n].name = "V" + std::to_string(n);
+    d.config.variableDefs[n].name = std::string("V").append(std::to_string(n));
     d.config.variableDefs[n].sendFast = 1;
   }
   d.config.variableDefs[4].sendFast = 1;  // no name: not sent

@@ -73,7 +73,7 @@ TEST(UartDriver, SendPacesBytes15MsApartAtTheLine) {
 
 // Takes one look at the screen when the program first polls for a key, then presses Enter.
 struct PeekOnce : InputScript {
-  explicit PeekOnce(testing::UiFixture& f) : f(f) {}
+  explicit PeekOnce(testing::UiFixture& fixture) : f(fixture) {}
   void onInputWait(Machine& m) override {
     if (!seen.empty()) return;
     for (int r = 1; r <= 25; ++r) seen += f.row(r);
