@@ -2,9 +2,17 @@
 
 #include "app/durnax.h"
 #include "config/file_operations.h"
+#include "config/project_name.h"
 #include "ui/message_box.h"
 
 namespace durnax {
+
+std::string ProjectNameArgument(const std::string& first) {
+  std::string name = first.substr(0, 40);
+  if (name == "debug") name = "DEFAULT";
+  if (name.size() > 8) name.resize(8);
+  return name;
+}
 
 void ParseCommandLine(Durnax& d) {
   const auto& args = d.arguments;
@@ -13,12 +21,10 @@ void ParseCommandLine(Durnax& d) {
     // default project.
     if (!ChangeProjectName(d)) d.config.projectName = "DEFAULT";
   } else {
-    std::string first = args[0].substr(0, 40);
-    if (first == "debug") first = "DEFAULT";
-    if (first.size() > 8) first.resize(8);
-    // The project name becomes the base of the files the program reads and writes; a name
-    // with a directory part would reach outside the project directory.
-    if (first.find_first_of("/\\:") != std::string::npos) {
+    std::string first = ProjectNameArgument(args[0]);
+    // The program entry refuses such a name before the start; a caller that passes one
+    // anyway gets the default project rather than files outside the project directory.
+    if (!ProjectNameProblem(first).empty()) {
       ShowWarning(d, "invalid project name: " + first, false);
       first = "DEFAULT";
     }

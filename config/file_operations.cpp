@@ -5,7 +5,9 @@
 #include "app/durnax.h"
 #include "config/config_files.h"
 #include "config/file_selection.h"
+#include "config/project_name.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
 #include "ui/windows.h"
 
 namespace durnax {
@@ -35,8 +37,13 @@ enum Item : std::uint8_t {
 
 bool ChangeProjectName(Durnax& d) {
   std::string name = d.config.projectName;
-  if (!SelectFile(d, name, kProjectExtension, kProjectStrip, kProjectNameChars)) return false;
-  name.resize(name.size() - kProjectStrip);
+  for (;;) {
+    if (!SelectFile(d, name, kProjectExtension, kProjectStrip, kProjectNameChars)) return false;
+    name.resize(name.size() - kProjectStrip);
+    // A file name may name a directory or a drive; a project name is a plain base name.
+    if (ProjectNameProblem(name).empty()) break;
+    Beep(d);
+  }
   d.config.projectName = name;
   return true;
 }

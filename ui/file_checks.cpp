@@ -17,11 +17,6 @@ namespace {
 constexpr int kMaxPartChars = 8;
 constexpr int kMaxExtensionChars = 3;
 
-bool CountsAsNameCharacter(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == '$' || ch == '-' ||
-         ch == '_' || ch == '~';
-}
-
 // The rules of the name alone, on the upper-cased name.
 bool NameFollowsTheRules(const std::string& name, const std::string& ext) {
   const std::size_t dot = name.find('.');
@@ -37,7 +32,7 @@ bool NameFollowsTheRules(const std::string& name, const std::string& ext) {
       counter = 0;
     } else if (ch == '\\' || ch == '.') {
       counter = 0;
-    } else if (CountsAsNameCharacter(ch)) {
+    } else if (IsNameCharacter(ch)) {
       if (++counter > kMaxPartChars) return false;
     } else {
       return false;
@@ -58,6 +53,11 @@ bool CanCreate(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+bool IsNameCharacter(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == '$' || ch == '-' ||
+         ch == '_' || ch == '~';
+}
 
 bool FileExists(Durnax& d, std::string_view name, bool warn) {
   bool opened = false;

@@ -78,7 +78,7 @@ TEST(FileList, RowsTwoNamesEachFilledUpToRowTwelve) {
   EXPECT_EQ(d.config.line(1), FileListRow("C", ""));
   for (int r = 2; r <= 12; ++r) EXPECT_EQ(d.config.line(r), EmptyFileListRow()) << r;
 
-  for (int i = 0; i < 29; ++i) Touch(f.directory() / ("N" + std::to_string(i + 10) + ".CFP"));
+  for (int i = 10; i < 39; ++i) Touch((f.directory() / "N").concat(std::to_string(i) + ".CFP"));
   EXPECT_EQ(ListFiles(d, "*.CFP", 4), 15);  // 32 names in 16 rows
   EXPECT_EQ(d.config.line(15), FileListRow("N37", "N38"));
 }
@@ -255,7 +255,10 @@ TEST(FileOperations, ChangeProjectNameTakesTheNameWithoutItsExtension) {
   };
   for (const Case& c : {Case{{"Esc"}, false, "OTHER"}, Case{{"Tab", "Enter"}, true, "TRUCK"},
                         Case{Join(Typed("bus"), {"Enter"}), true, "BUS"},
-                        Case{Join(Typed("sub\\truck"), {"Enter"}), true, "SUB\\TRUCK"}}) {
+                        // A project name is a plain base name, as on the command line:
+                        // a directory or drive part is refused with a beep.
+                        Case{Join(Typed("sub\\truck"), {"Enter", "Esc"}), false, "OTHER"},
+                        Case{Join(Typed("c:x"), {"Enter", "Esc"}), false, "OTHER"}}) {
     UiFixture f;
     Touch(f.directory() / "TRUCK.CFP");
     fs::create_directory(f.directory() / "SUB");
@@ -263,6 +266,8 @@ TEST(FileOperations, ChangeProjectNameTakesTheNameWithoutItsExtension) {
     f.feed(c.keys);
     EXPECT_EQ(ChangeProjectName(f.d()), c.changed);
     EXPECT_EQ(f.d().config.projectName, c.project);
+    const bool refused = c.keys.size() > 2 && c.keys.back() == "Esc";
+    EXPECT_EQ(BeepedSince(f), refused);
   }
 }
 

@@ -125,37 +125,83 @@ TEST_F(FrontendEndToEnd, TerminalIsRestoredOnSigterm) {
   pid_t pid = std::stoi(ReadFile(dir_ / "pid.txt"));
   ASSERT_GT(pid, 1);
   ::kill(pid, SIGTERM);
-  ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("EXIT=143")) << tmux.screen();
   ASSERT_TRUE(tmux.waitFor("icanon echo")) << tmux.screen();
   EXPECT_EQ(tmux.query("#{alternate_on} #{cursor_flag}"), "0 1\n");
 }
 
-// The window under a virtual X server: what the window shows, read back from it, must be
-// the picture the headless "png" command writes for the same screen.
-TEST_F(FrontendEndToEnd, WindowShowsTheSamePixelsAsTheHeadlessPicture) {
+// A kill ends the program through its exit handler with the status a shell gives a process
+// ended by that signal, so that scripts can tell it from a quit.
+TEST_F(FrontendEndToEnd, TerminationSignalsEndWith128PlusTheSignal) {
+  std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\nwait 120s\n";
+  for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir_ / "pid.txt");
+    fs::remove(dir_ / "done.txt");
+    std::string cmd = "cd '" + dir_.string() + "' && (sh -c 'echo $$ >pid.txt; exec \"$0\" " +
+                      "--headless --link none --script s.txt DEFAULT' '" + DURNAX_BINARY +
+                      "' </dev/null >out.txt 2>err.txt; echo $? >done.txt) &";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto end = std::chrono::steady_clock::now() + 20s;
+    while (ReadFile(dir_ / "pid.txt").empty() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    pid_t pid = std::atoi(ReadFile(dir_ / "pid.txt").c_str());
+    ASSERT_GT(pid, 1);
+    // Once the program runs its main loop (the script is then at its long wait).
+    std::this_thread::sleep_for(1s);
+    ::kill(pid, sig);
+    while (!fs::exists(dir_ / "done.txt") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ReadFile(dir_ / "done.txt"), std::to_string(128 + sig) + "\n")
+        << ReadFile(dir_ / "err.txt");
+  }
+}
+
+// The window under a virtual X server of 2000x1300 pixels: it opens at three times the
+// screen's 640x400 (the largest whole multiple that fits), says nothing on standard error
+// (no sound card here), and what it shows, read back from it, is the picture the headless
+// "png" command writes for the same screen.
+TEST_F(FrontendEndToEnd, WindowOpensLargeAndQuietAndShowsTheHeadlessPicture) {
   if (!HaveCommand("xvfb-run") || !HaveCommand("xauth")) GTEST_SKIP() << "Xvfb is not installed";
   std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\nwait 1s\npng script.png\nwait 4s\n";
-  std::string cmd = "cd '" + dir_.string() +
-                    "' && DURNAX_WINDOW_SHOT=window.png SDL_AUDIODRIVER=dummy "
-                    "xvfb-run -a -s '-screen 0 1600x1200x24' '" +
-                    DURNAX_BINARY +
-                    "' --ui sdl --script s.txt DEFAULT >out.txt 2>err.txt; echo $? >done.txt &";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  auto end = std::chrono::steady_clock::now() + 30s;
-  while (!fs::exists(dir_ / "script.png") && !fs::exists(dir_ / "done.txt") &&
-         std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(fs::exists(dir_ / "script.png")) << ReadFile(dir_ / "err.txt");
-  // The program is still showing the same screen for a few seconds.
-  std::this_thread::sleep_for(1s);
-  std::string window = ReadFile(dir_ / "window.png");
-  std::string script = ReadFile(dir_ / "script.png");
-  while (!fs::exists(dir_ / "done.txt") && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(100ms);
-  if (ReadFile(dir_ / "err.txt").find("no window") != std::string::npos)
-    GTEST_SKIP() << "the build has no window support: " << ReadFile(dir_ / "err.txt");
-  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "err.txt");
+  std::ofstream(dir_ / "run.sh")
+      << "cd '" << dir_.string() << "'\n"
+      << "DURNAX_WINDOW_SHOT=window.png xvfb-run -a -s '-screen 0 2000x1300x24' sh -c '\n"
+      << "  \"$0\" --ui sdl --link none --script s.txt DEFAULT </dev/null >out.txt 2>err.txt &\n"
+      << "  p=$!\n"
+      << "  while kill -0 $p 2>/dev/null; do\n"
+      << "    xwininfo -name DURNAX >win.txt 2>/dev/null && break; sleep 0.1\n"
+      << "  done\n"
+      << "  wait $p; echo $? >done.txt' '" << DURNAX_BINARY << "'\n";
+  std::string window, script;
+  // xvfb-run -a can lose the race for a display number to another X server starting at the
+  // same moment; the program then finds no X server and says so.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    for (const char* f : {"script.png", "window.png", "done.txt", "err.txt", "win.txt"})
+      fs::remove(dir_ / f);
+    ASSERT_EQ(std::system(("sh '" + (dir_ / "run.sh").string() + "' &").c_str()), 0);
+    auto end = std::chrono::steady_clock::now() + 40s;
+    while (!fs::exists(dir_ / "script.png") && !fs::exists(dir_ / "done.txt") &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(100ms);
+    // The program is still showing the same screen for a few seconds.
+    std::this_thread::sleep_for(1s);
+    window = ReadFile(dir_ / "window.png");
+    script = ReadFile(dir_ / "script.png");
+    while (!fs::exists(dir_ / "done.txt") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(100ms);
+    if (ReadFile(dir_ / "err.txt").find("shows no window") == std::string::npos) break;
+  }
+  if (ReadFile(dir_ / "err.txt").find("no window support") != std::string::npos)
+    GTEST_SKIP() << "the build has no window support";
+  ASSERT_FALSE(script.empty()) << ReadFile(dir_ / "err.txt");
   EXPECT_EQ(ReadFile(dir_ / "done.txt"), "0\n");
+  EXPECT_EQ(ReadFile(dir_ / "err.txt"), "");
+  const std::string geometry = ReadFile(dir_ / "win.txt");
+  EXPECT_NE(geometry.find("Width: 1920\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Height: 1200\n"), std::string::npos) << geometry;
+  ASSERT_FALSE(window.empty());
   EXPECT_TRUE(window == script) << "the window differs from the headless picture";
 }
 

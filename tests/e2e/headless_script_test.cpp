@@ -38,6 +38,19 @@ class HeadlessScript : public ::testing::Test {
     r.err = read("err.txt");
     return r;
   }
+  // The program with exactly these arguments, standard input and output not a terminal,
+  // after the environment assignments `env` ("DISPLAY=:77", "-u DISPLAY").
+  RunResult runBare(const std::string& arguments, const std::string& env = "-u DISPLAY") {
+    std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\n";
+    std::string cmd = "cd '" + dir_.string() + "' && env -u WAYLAND_DISPLAY " + env + " '" +
+                      DURNAX_BINARY + "' " + arguments + " </dev/null >out.txt 2>err.txt";
+    RunResult r;
+    int st = std::system(cmd.c_str());
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.out = read("out.txt");
+    r.err = read("err.txt");
+    return r;
+  }
   std::string read(const std::string& name) {
     std::ifstream in(dir_ / name, std::ios::binary);
     std::stringstream ss;
@@ -94,6 +107,50 @@ TEST_F(HeadlessScript, MalformedScriptOrOptionExits2) {
   EXPECT_EQ(run("wait forever\n").status, 2);
   EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--virtual-time --xms lots DEFAULT").status, 2);
   EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--bogus DEFAULT").status, 2);
+}
+
+// Whatever cannot work ends at once with a message naming what is missing or wrong,
+// instead of a program that runs with nothing to drive or show it.
+TEST_F(HeadlessScript, UsageErrorsEndAtOnceWithAMessageAndExit2) {
+  const struct {
+    const char* arguments;
+    const char* env;
+    const char* message;
+  } cases[] = {
+      {"--headless DEFAULT", "-u DISPLAY", "--headless needs --script FILE"},
+      {"--ui term DEFAULT", "-u DISPLAY", "--ui term needs a terminal"},
+      {"DEFAULT", "-u DISPLAY", "no display to open a window on and no terminal"},
+      // A display that names no X server is no display.
+      {"DEFAULT", "DISPLAY=:77", "no display to open a window on and no terminal"},
+      {"--ui sdl DEFAULT", "DISPLAY=:77", "no window could be opened and there is no terminal"},
+      {"--headless --script s.txt --link tcp:nonsense DEFAULT", "", "expected tcp:HOST:PORT"},
+      {"--headless --script s.txt --link sim:foo=1 DEFAULT", "", "unknown simulator option"},
+      {"--headless --script s.txt --link '' DEFAULT", "", "No serial device given"},
+      {"--headless --script s.txt --virtual-time --link tcp:127.0.0.1:5000 DEFAULT", "",
+       "--virtual-time works only with --link sim or none"},
+      {"--headless --script s.txt --virtual-time --link /dev/ttyUSB0 DEFAULT", "",
+       "--virtual-time works only with --link sim or none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    RunResult r = runBare(c.arguments, c.env);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(HeadlessScript, ProjectNameOnTheCommandLineFollowsTheNameRule) {
+  for (const char* name : {"''", "'*'", "'a b'", "..", "'sub\\x'", "c:x", "'A\303\244'"}) {
+    SCOPED_TRACE(name);
+    RunResult r = runBare(std::string("--headless --script s.txt --virtual-time ") + name);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("a project name has 1 to 8 characters"), std::string::npos) << r.err;
+  }
+  // Longer names are cut to 8 characters, as always; "debug" alone is the default project.
+  for (const char* name : {"truck12", "TRUCK12345", "debug", "$-_~"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(runBare(std::string("--headless --script s.txt --virtual-time ") + name).status, 0);
+  }
 }
 
 TEST_F(HeadlessScript, NoExtendedMemoryDriverPrintsThreeLinesOnStandardError) {
