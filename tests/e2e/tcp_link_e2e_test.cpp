@@ -179,4 +179,38 @@ TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
   EXPECT_NE(screen.find("< Communication OK >"), std::string::npos) << screen;
 }
 
+// The simulator ends while the program runs: the loss is told once, in a box that waits for
+// a key, and the status line below it says at once that no data comes.
+TEST_F(TcpLinkEndToEnd, ALostConnectionIsToldOnceAndTheStatusLineFollows) {
+  const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
+  Child sim({convsim.string(), "--listen", "127.0.0.1:0", "--duration=8"}, dir_, dir_ / "sim.out",
+            {}, true);
+  ASSERT_TRUE(sim.started());
+  const auto where = sim.awaitLine("convsim: listening on ", std::chrono::seconds(10));
+  ASSERT_TRUE(where.has_value());
+  const std::string port = where->substr(where->rfind(':') + 1);
+
+  std::ofstream(dir_ / "s.txt") << "wait-text \"< Communication OK >\" 20s\n"
+                                   "wait-text \"Connection to 127.0.0.1:" +
+                                       port +
+                                       " lost\" 30s\n"
+                                       "wait 500ms\n"
+                                       "dump lost.txt\n"
+                                       "key Enter\n"
+                                       "wait 4s\n"
+                                       "dump after.txt\n";
+  Child tool({DURNAX_BINARY, "--headless", "--link", "tcp:127.0.0.1:" + port, "--script", "s.txt",
+              "DEFAULT"},
+             dir_, dir_ / "out.txt", dir_ / "err.txt", false);
+  ASSERT_TRUE(tool.started());
+  EXPECT_EQ(tool.wait(std::chrono::seconds(75)), 0) << ReadFile(dir_ / "err.txt");
+  const std::string lost = ReadFile(dir_ / "lost.txt");
+  EXPECT_NE(lost.find("press any key"), std::string::npos) << lost;
+  EXPECT_NE(lost.find("< No Data Received >"), std::string::npos) << lost;
+  const std::string after = ReadFile(dir_ / "after.txt");
+  EXPECT_NE(after.find("Main Menu"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Warning"), std::string::npos) << after;
+  EXPECT_NE(after.find("< No Data Received >"), std::string::npos) << after;
+}
+
 }  // namespace
