@@ -4,8 +4,17 @@
 #include "config/file_operations.h"
 #include "config/project_name.h"
 #include "ui/message_box.h"
+#include "ui/screen.h"
 
 namespace durnax {
+namespace {
+
+constexpr std::string_view kProjectHint =
+    "A project = the configuration files of one converter. Enter opens it, Tab: list";
+constexpr int kHintRow = 24;
+constexpr int kHintColumn = 41 - static_cast<int>(kProjectHint.size()) / 2;
+
+}  // namespace
 
 std::string ProjectNameArgument(const std::string& first) {
   std::string name = first.substr(0, 40);
@@ -18,8 +27,13 @@ void ParseCommandLine(Durnax& d) {
   const auto& args = d.arguments;
   if (args.empty()) {
     // The project is chosen from its configuration files; leaving the choice takes the
-    // default project.
+    // default project. A new user learns on the spot what is asked.
+    d.screen.textColor(colour::kWhite);
+    d.screen.textBackground(colour::kBlue);
+    WriteAt(d, kHintColumn, kHintRow, kProjectHint);
     if (!ChangeProjectName(d)) d.config.projectName = "DEFAULT";
+    d.screen.textBackground(colour::kBlue);
+    WriteAt(d, kHintColumn, kHintRow, std::string(kProjectHint.size(), ' '));
   } else {
     std::string first = ProjectNameArgument(args[0]);
     // The program entry refuses such a name before the start; a caller that passes one

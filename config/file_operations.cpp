@@ -33,6 +33,18 @@ enum Item : std::uint8_t {
   kChangeProjectName = 7,
 };
 
+constexpr int kInfoColumn = 40;
+constexpr int kInfoRow = 15;
+constexpr std::int64_t kConfirmationMs = 1000;
+
+// Says what a save wrote, for a second: the user sees under which name it went.
+void ConfirmSave(Durnax& d) {
+  OpenMessageBox(d, kInfoColumn, kInfoRow,
+                 "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT", "Info", "");
+  d.screen.delay(kConfirmationMs);
+  CloseWindow(d);
+}
+
 }  // namespace
 
 bool ChangeProjectName(Durnax& d) {
@@ -54,7 +66,7 @@ void FileOperationsMenu(Durnax& d) {
     RunMenu(d, kMenuColumn, kMenuRow, "File Operations", kMenuItems, choice);
     switch (choice) {
       case kSaveConfiguration:
-        SaveConfiguration(d);
+        if (SaveConfiguration(d)) ConfirmSave(d);
         break;
       case kLoadConfiguration:
         LoadConfiguration(d);

@@ -8,11 +8,16 @@
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
 #include "ui/file_checks.h"
+#include "ui/help_viewer.h"
+#include "ui/key_codes.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
 namespace durnax {
+namespace {
+constexpr std::string_view kHelpTopic = "Select File";
+}  // namespace
 
 namespace {
 
@@ -58,7 +63,10 @@ bool HasBaseName(std::string_view name) {
 
 // The typed or picked text as a file name, or empty when it is no acceptable name.
 std::string AcceptedName(Durnax& d, std::string text, std::string_view extension, int capacity) {
-  if (text.find('.') == std::string::npos) text += "." + std::string(extension);
+  if (text.find('.') == std::string::npos) {
+    text += '.';
+    text += extension;
+  }
   text = UpperText(text);
   if (!HasBaseName(text) || static_cast<int>(text.size()) > capacity) return {};
   if (!ValidFileName(d, text, extension)) return {};
@@ -123,8 +131,16 @@ bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int st
     SearchSelectionList list(d, state, items);
     std::string text = name;
     for (;;) {
+      const std::string before = text;
       list.RunSearch(state, items, text);
       if (state.result == list_result::kCancelled) break;
+      if (state.result == list_result::kCommand) {
+        // From the list the command's text is its key; from the name line, what was typed.
+        const bool fromList = text.size() == 1 && static_cast<std::uint8_t>(text[0]) >= 129;
+        if (!fromList || static_cast<std::uint8_t>(text[0]) == key::kF10) ShowHelp(d, kHelpTopic);
+        if (fromList) text = before;
+        continue;
+      }
       if (state.result != list_result::kAccepted && state.result != list_result::kNoMatch) {
         continue;
       }

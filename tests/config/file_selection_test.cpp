@@ -224,9 +224,11 @@ TEST(FileOperations, SaveChangeProjectAndLoad) {
   Touch(f.directory() / "TRUCK.CFP");
   d.config.configName = "V1.23";
   // Save under DEFAULT, change the project to TRUCK (picked from the list), leave.
+  f.watchFor("Saved DEFAULT.CFV, .CFP, .CFF, .ERR, .DAT");
   f.feed({"1", "7", "Tab", "Right", "Enter", "0"});
   FileOperationsMenu(d);
   EXPECT_TRUE(fs::exists(f.directory() / "DEFAULT.DAT"));
+  EXPECT_TRUE(f.saw("Saved DEFAULT.CFV, .CFP, .CFF, .ERR, .DAT"));
   EXPECT_EQ(d.config.projectName, "TRUCK");
 
   // Loading the DEFAULT project again brings its name back.

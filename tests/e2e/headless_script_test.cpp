@@ -153,6 +153,35 @@ TEST_F(HeadlessScript, ProjectNameOnTheCommandLineFollowsTheNameRule) {
   }
 }
 
+// What a new user sees first: the customer notice on the program's own screen, then the
+// project choice with a hint, and its help page on F10 from the name line and the list.
+TEST_F(HeadlessScript, TheFirstScreensExplainThemselves) {
+  RunResult r =
+      run("wait-text \"Customer Mode\"\n"
+          "dump notice.txt\n"
+          "wait-text \"Select File\"\n"
+          "dump choice.txt\n"
+          "type ab\n"
+          "key F10\n"
+          "wait-text \"A project is the set of configuration files\"\n"
+          "key Esc\n"
+          "wait-text \"Select File\"\n"
+          "key Tab F10\n"
+          "wait-text \"A project is the set of configuration files\"\n"
+          "key Esc Esc\n"
+          "wait-text \"Main Menu\"\n",
+          "--virtual-time");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string notice = read("notice.txt");
+  EXPECT_EQ(notice.find("  DURNAX V2.05"), 0u) << notice;
+  EXPECT_NE(notice.find("F10 Help"), std::string::npos) << notice;
+  const std::string choice = read("choice.txt");
+  EXPECT_NE(choice.find("A project = the configuration files of one converter. Enter opens it, "
+                        "Tab: list"),
+            std::string::npos)
+      << choice;
+}
+
 TEST_F(HeadlessScript, NoExtendedMemoryDriverPrintsThreeLinesOnStandardError) {
   RunResult r = run("wait 1s\n", "--virtual-time --xms 0 DEFAULT");
   EXPECT_EQ(r.status, 0);
