@@ -79,6 +79,8 @@ std::vector<std::string> StrippedFileNames(const std::vector<std::string>& names
   std::vector<std::string> out;
   for (const std::string& name : names) {
     if (static_cast<int>(name.size()) <= strip) continue;
+    // A host name beyond ASCII has no exact DOS name to show or to choose.
+    if (std::any_of(name.begin(), name.end(), [](char ch) { return ch & 0x80; })) continue;
     std::string shown = name.substr(0, name.size() - static_cast<std::size_t>(strip));
     if (shown.size() > kNameColumns) continue;
     if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(std::move(shown));

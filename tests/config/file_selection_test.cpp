@@ -56,6 +56,7 @@ TEST(FileList, NamesAreStrippedAndListedOnce) {
       {{"ABCD", "ABC", "ABCDE"}, 4, {"A"}},                          // only names longer than strip
       {{"TEST.PAR"}, 0, {"TEST.PAR"}},
       {{"THIRTEENCHARS.CFP", "FOURTEENCHARSX.CFP"}, 4, {"THIRTEENCHARS"}},  // a field holds 13
+      {{"T\xC3\x84ST.CFP", "TEST.CFP"}, 4, {"TEST"}},  // UTF-8 beyond ASCII: no DOS name
   };
   for (const Case& c : cases) EXPECT_EQ(StrippedFileNames(c.names, c.strip), c.shown);
 }
