@@ -84,8 +84,10 @@ class TmuxSession {
 
 TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
-  std::string command = "cd '" + dir_.string() + "' && TERM=xterm-256color '" + DURNAX_BINARY +
-                        "' --ui term DEFAULT; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
+  // A DISPLAY with no X server behind it is no display: the terminal takes over.
+  std::string command = "cd '" + dir_.string() + "' && TERM=xterm-256color DISPLAY=:77 '" +
+                        DURNAX_BINARY +
+                        "' --link none DEFAULT; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
                         "grep -x -e icanon -e echo | tr '\\n' ' '; echo; sleep 60";
   TmuxSession tmux(command);
   ASSERT_TRUE(tmux.started());
@@ -113,12 +115,13 @@ TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
 
 TEST_F(FrontendEndToEnd, TerminalIsRestoredOnSigterm) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
-  std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                 << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term DEFAULT' '"
-                                 << DURNAX_BINARY << "'\n"
-                                 << "echo EXIT=$?\n"
-                                 << "stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e echo "
-                                    "| tr '\\n' ' '; echo\nsleep 60\n";
+  std::ofstream(dir_ / "run.sh")
+      << "cd '" << dir_.string() << "'\n"
+      << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term --link none DEFAULT' '" << DURNAX_BINARY
+      << "'\n"
+      << "echo EXIT=$?\n"
+      << "stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e echo "
+         "| tr '\\n' ' '; echo\nsleep 60\n";
   TmuxSession tmux("sh '" + (dir_ / "run.sh").string() + "'");
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();

@@ -29,23 +29,20 @@ class HeadlessScript : public ::testing::Test {
 
   RunResult run(const std::string& script, const std::string& options = "--virtual-time DEFAULT") {
     std::ofstream(dir_ / "s.txt") << script;
-    std::string cmd = "cd '" + dir_.string() + "' && '" + DURNAX_BINARY +
-                      "' --headless --script s.txt " + options + " >out.txt 2>err.txt";
-    RunResult r;
-    int st = std::system(cmd.c_str());
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.out = read("out.txt");
-    r.err = read("err.txt");
-    return r;
+    return execute("cd '" + dir_.string() + "' && '" + DURNAX_BINARY +
+                   "' --headless --script s.txt " + options + " >out.txt 2>err.txt");
   }
   // The program with exactly these arguments, standard input and output not a terminal,
   // after the environment assignments `env` ("DISPLAY=:77", "-u DISPLAY").
   RunResult runBare(const std::string& arguments, const std::string& env = "-u DISPLAY") {
     std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\n";
-    std::string cmd = "cd '" + dir_.string() + "' && env -u WAYLAND_DISPLAY " + env + " '" +
-                      DURNAX_BINARY + "' " + arguments + " </dev/null >out.txt 2>err.txt";
+    return execute("cd '" + dir_.string() + "' && env -u WAYLAND_DISPLAY " + env + " '" +
+                   DURNAX_BINARY + "' " + arguments + " </dev/null >out.txt 2>err.txt");
+  }
+  // Runs a shell command that leaves the program's output in out.txt and err.txt.
+  RunResult execute(const std::string& command) {
     RunResult r;
-    int st = std::system(cmd.c_str());
+    int st = std::system(command.c_str());
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.out = read("out.txt");
     r.err = read("err.txt");
@@ -200,8 +197,8 @@ TEST_F(HeadlessScript, WaitTextSeesAScreenThatStaysOnlyForAMoment) {
 }
 
 TEST_F(HeadlessScript, RealTimeRunWorksToo) {
-  RunResult r =
-      run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "DEFAULT");
+  RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n",
+                    "--link none DEFAULT");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
