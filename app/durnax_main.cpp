@@ -197,7 +197,9 @@ bool DisplayThere() {
 // The display the program runs on, or nothing after a message.
 std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
   const bool haveScript = !o.script.empty();
-  const FrontendPlan plan = PlanFrontend(o.ui, haveScript, DisplayThere(), TerminalThere());
+  // Only the default choice asks whether a display is there: the question starts SDL.
+  const bool display = o.ui.empty() && DisplayThere();
+  const FrontendPlan plan = PlanFrontend(o.ui, haveScript, display, TerminalThere());
   if (plan.candidates.empty()) {
     std::cerr << "durnax: " << plan.refusal << "\n";
     return nullptr;
