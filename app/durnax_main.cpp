@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "config/project_name.h"
 #include "platform/cp437.h"
+#include "platform/data_directories.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/termination_signals.h"
@@ -231,9 +232,7 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
 
 std::vector<std::string> DataDirectories() {
   std::vector<std::string> dirs;
-  if (const char* env = std::getenv("DURNAX_DATA_DIR"); env && *env) dirs.push_back(env);
-  dirs.push_back(DURNAX_DATA_DIR);
-  dirs.push_back(DURNAX_GENERATED_DATA_DIR);
+  for (const auto& dir : ShippedDataDirectories()) dirs.push_back(dir.string());
   return dirs;
 }
 

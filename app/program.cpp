@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <ctime>
 #include <iostream>
 #include <new>
 #include <string>
@@ -35,6 +34,7 @@ void InitTextUserInterface(Durnax& d) {
   DetectVideoBuffer(d);
   CursorOff(d);
   d.ui.screenSaveOffset = 0;
+  d.ui.openWindows.clear();
   d.ui.graphicsSaveDepth = 0;
   d.ui.screenSaveBlock = XmsAllocate(d, 64);
   d.ui.lastResyncTick = d.machine.biosTicks();
@@ -57,7 +57,7 @@ void MainProgram(Durnax& d) {
   DrawBackground(d);
   d.config.resyncPending = true;
   d.config.linkSilent = true;
-  d.screen.randomize(static_cast<std::uint32_t>(std::time(nullptr)));
+  d.screen.randomize();
   ReadSettings(d);
 
   ParseCommandLine(d);

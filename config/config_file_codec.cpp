@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kErrorTextChars = kErrorRecordBytes - 1;
 constexpr int kLastVariable = Configuration::kVariables - 1;
-constexpr int kLastParameter = Configuration::kParameters - 1;
-constexpr int kLastFormat = Configuration::kFormats - 1;
 constexpr std::string_view kErrorCodeName = "ERR_CODE";
 
 template <std::size_t N>
@@ -112,18 +110,18 @@ void ReadVariableFile(Configuration& c, std::string_view bytes) {
 }
 
 void ReadParameterFile(Configuration& c, std::string_view bytes) {
-  const std::size_t records = WholeRecords(bytes, ParameterDef::kBytes);
+  const std::size_t records =
+      std::min<std::size_t>(WholeRecords(bytes, ParameterDef::kBytes), kParameterFileRecords);
   for (std::size_t r = 0; r < records; ++r) {
-    const std::size_t entry = std::min<std::size_t>(r + 1, kLastParameter);
-    c.parameterDefs[entry] = DecodeParameterDef(RecordAt(bytes, r, ParameterDef::kBytes));
+    c.parameterDefs[r + 1] = DecodeParameterDef(RecordAt(bytes, r, ParameterDef::kBytes));
   }
 }
 
 void ReadFormatFile(Configuration& c, std::string_view bytes) {
-  const std::size_t records = WholeRecords(bytes, FormatDef::kBytes);
+  const std::size_t records =
+      std::min<std::size_t>(WholeRecords(bytes, FormatDef::kBytes), kFormatFileRecords);
   for (std::size_t r = 0; r < records; ++r) {
-    const std::size_t entry = std::min<std::size_t>(r, kLastFormat);
-    c.formatDefs[entry] = DecodeFormatDef(RecordAt(bytes, r, FormatDef::kBytes));
+    c.formatDefs[r] = DecodeFormatDef(RecordAt(bytes, r, FormatDef::kBytes));
   }
 }
 

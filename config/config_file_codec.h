@@ -17,6 +17,14 @@ constexpr int kErrorFileRecords = 256;      // errorTexts 0..255
 constexpr int kErrorRecordBytes = 17;       // a length byte and 16 characters
 constexpr int kConfigNameChars = 24;
 
+// The largest file of each kind: all the records of its table. A loader reads no more.
+constexpr std::size_t kVariableFileBytes = kVariableFileRecords * VariableDef::kBytes;
+constexpr std::size_t kParameterFileBytes = kParameterFileRecords * ParameterDef::kBytes;
+constexpr std::size_t kFormatFileBytes = kFormatFileRecords * FormatDef::kBytes;
+constexpr std::size_t kErrorFileBytes = kErrorFileRecords * kErrorRecordBytes;
+// The configuration name is the first line, at most 24 characters: those bytes hold it.
+constexpr std::size_t kConfigNameFileBytes = kConfigNameChars;
+
 std::string VariableFileBytes(const Configuration& c);
 std::string ParameterFileBytes(const Configuration& c);
 std::string FormatFileBytes(const Configuration& c);
@@ -33,11 +41,10 @@ struct InstrumentCounts {
 // and counts those that stay: first the bar, then the value box, then the bits box.
 void LimitInstrumentFlags(VariableDef& v, InstrumentCounts& counts);
 
-// Readers. Each takes the whole records the contents hold, up to the table's size; a
-// trailing part of a record is ignored and entries beyond the file keep their contents.
-// Variables: flags limited to the grid in order of number, records beyond 223 dropped, then
-// the variables sorted. Parameters and formats: records beyond the table all land in its
-// last entry. Error texts: `errorCodeVariable` taken from text 0 and the "ERR_CODE"
+// Readers. Each takes the whole records the contents hold, up to the table's size; records
+// beyond the table are not read, a trailing part of a record is ignored and entries beyond
+// the file keep their contents. Variables: flags limited to the grid in order of number,
+// then the variables sorted. Error texts: `errorCodeVariable` taken from text 0 and the "ERR_CODE"
 // variable. Configuration name: the first line, at most 24 characters.
 void ReadVariableFile(Configuration& c, std::string_view bytes);
 void ReadParameterFile(Configuration& c, std::string_view bytes);

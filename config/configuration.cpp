@@ -1,7 +1,6 @@
 #include "config/configuration.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "platform/little_endian.h"
@@ -15,7 +14,7 @@ constexpr int kUnitChars = 8;
 constexpr int kLineChars = Configuration::kLineBytes - 1;
 constexpr int kSpareFormat = Configuration::kFormats - 1;
 // Full deflection of an instrument in drawing units.
-constexpr double kInstrumentDeflection = 135.0;
+constexpr int kInstrumentDeflection = 135;
 
 // A text field of up to `capacity` characters: a length byte and `capacity` bytes. Longer
 // texts are cut; unused bytes are 0.
@@ -205,21 +204,19 @@ void SortVariables(Configuration& c) {
 void ComputeInstrumentScale(Configuration& c) {
   for (int i = 1; i < Configuration::kVariables; ++i) {
     const VariableDef& v = c.variableDefs[i];
-    const double scaleMin = v.scaleMin.toDouble();
-    const double span = v.scaleMax.toDouble() - scaleMin;
-    if (span == 0.0) continue;
+    const Real6 span = v.scaleMax - v.scaleMin;
+    if (span.isZero()) continue;
     // A format number from a damaged file maps to the spare format.
     const FormatDef& f = c.formatDefs[std::min<int>(v.formatIndex, kSpareFormat)];
-    const double factor = f.factor.toDouble();
     // A format with factor 0 has no zero count: the variable keeps its earlier scale, as
     // with an empty span, instead of the program stopping on a division by zero.
-    if (factor == 0.0) continue;
+    if (f.factor.isZero()) continue;
     InstrumentScale& s = c.instrumentScale[i];
-    s.unitsPerCount = Real6::FromDouble(factor * kInstrumentDeflection / span);
-    s.zeroCount = Real6::FromDouble(f.offset.toDouble() + scaleMin / factor);
-    const double zero = s.zeroCount.toDouble();
+    s.unitsPerCount = f.factor * kInstrumentDeflection / span;
+    s.zeroCount = f.offset + v.scaleMin / f.factor;
+    const Real6& zero = s.zeroCount;
     c.shownValues[i] =
-        (zero > -32767.0 && zero < 32767.0) ? static_cast<std::int16_t>(std::round(zero)) : 0;
+        (zero > -32767 && zero < 32767) ? static_cast<std::int16_t>(RoundToLong(zero)) : 0;
   }
 }
 

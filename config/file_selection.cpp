@@ -73,12 +73,22 @@ std::string AcceptedName(Durnax& d, std::string text, std::string_view extension
   return text;
 }
 
+// A host name may hold the bytes that mark the list's fields and highlights; written into a
+// row it would split the row's fields. No such name passes the name test, so it could not
+// be chosen anyway.
+bool HoldsListMarks(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char ch) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    return b != list_mark::kAccent && IsListMark(b);
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> StrippedFileNames(const std::vector<std::string>& names, int strip) {
   std::vector<std::string> out;
   for (const std::string& name : names) {
-    if (static_cast<int>(name.size()) <= strip) continue;
+    if (static_cast<int>(name.size()) <= strip || HoldsListMarks(name)) continue;
     // A host name beyond ASCII has no exact DOS name to show or to choose.
     if (std::any_of(name.begin(), name.end(), [](char ch) { return ch & 0x80; })) continue;
     std::string shown = name.substr(0, name.size() - static_cast<std::size_t>(strip));

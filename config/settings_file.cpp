@@ -8,7 +8,6 @@
 
 #include "app/durnax.h"
 #include "link/decimal_text.h"
-#include "platform/program_halt.h"
 #include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"
@@ -23,10 +22,12 @@ constexpr std::string_view kSettingsFile = "DURNAX.INI";
 constexpr std::uint16_t kDefaultBaudRate = 9600;
 constexpr std::uint16_t kLowestBaudRate = 300;
 constexpr std::uint8_t kCustomerLevel = 2;
-constexpr std::size_t kLineChars = 255;     // a line is read into a text of the program
+constexpr std::size_t kLineChars = 255;  // a line is read into a text of the program
+// A few lines of settings; a file is read up to this size, far more than any settings file
+// holds, and no further.
+constexpr std::size_t kSettingsFileMaxBytes = 1u << 20;
 constexpr std::size_t kDocuFileChars = 24;  // capacity of statusDocuFileName
 constexpr std::int32_t kMaxTraceStoreKb = 9999;
-constexpr int kDiskReadError = 100;
 constexpr char kCtrlZ = '\x1A';
 // Shown at start-up when the settings leave the user at the customer level.
 constexpr std::string_view kCustomerNotice = "Customer Mode";
@@ -84,7 +85,9 @@ void ApplyLine(Durnax& d, const std::string& rawLine) {
     if (d.link.baudRate < kLowestBaudRate) d.link.baudRate = kDefaultBaudRate;
   } else if (key == "STARTTEXT") {
     const std::string topic = NextToken(line);
-    if (FileExists(d, topic, false)) ShowHelp(d, topic);
+    // The start page usually lives in the help file itself, so the word is looked up where
+    // the help file is found: the project directory, then the installed data.
+    if (DataFileExists(d, topic)) ShowHelp(d, topic);
   } else if (key == "AUTOTRIGGER") {
     if (NextToken(line) == "OFF") d.config.transmissionState = 0;
   } else if (key == "TRACEBUFFERSIZE") {
@@ -128,10 +131,12 @@ void ReadSettings(Durnax& d) {
 
   if (FileExists(d, kSettingsFile, false)) {
     std::string bytes, error;
-    if (!d.machine.files.readAll(kSettingsFile, bytes, &error)) {
-      throw RunTimeError{kDiskReadError, error};
+    if (d.machine.files.readAll(kSettingsFile, kSettingsFileMaxBytes, bytes, &error)) {
+      for (const std::string& line : SettingsLines(std::move(bytes))) ApplyLine(d, line);
+    } else {
+      // The defaults stand; the tool still works with them.
+      WarnFileError(d, "Cannot read", kSettingsFile, error);
     }
-    for (const std::string& line : SettingsLines(std::move(bytes))) ApplyLine(d, line);
   }
 
   if (d.config.userLevel == kCustomerLevel) {

@@ -22,7 +22,7 @@ bool Numeric(const FormatDef& f) {
 
 std::optional<std::uint16_t> FromPhysical(const Configuration& c, int number,
                                           const std::string& text) {
-  double physical = 0;
+  Real6 physical;
   if (!Numeric(FormatOf(c, number)) || !ParseDecimalReal(text, physical)) return std::nullopt;
   std::uint16_t raw = 0, error = 0;
   PhysicalToRaw(c, physical, number, ValueTable::Parameter, raw, error);

@@ -67,8 +67,8 @@ double ToolVersionNumber(const std::string& text) {
   std::string digits;
   for (char c : text)
     if (((c >= '0' && c <= '9') || c == '.') && digits.size() < kVersionDigits) digits.push_back(c);
-  double v = 0.0;
-  return ParseDecimalReal(digits, v) ? v : 0.0;
+  Real6 v;
+  return ParseDecimalReal(digits, v) ? v.toDouble() : 0.0;
 }
 
 bool CheckToolVersion(Durnax& d) {

@@ -1,12 +1,15 @@
 #include "link/decimal_text.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace durnax {
 namespace {
+
+// Far beyond any exponent of the real type, and small enough to add digits to safely.
+constexpr long kExponentLimit = 1'000'000'000;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -55,12 +58,33 @@ bool ParseDecimalInteger(std::string_view text, long& out) {
   return true;
 }
 
-bool ParseDecimalReal(std::string_view text, double& out) {
+bool ParseDecimalReal(std::string_view text, Real6& out) {
   if (!IsDecimalReal(text)) return false;
-  const std::string s(text);
-  const double v = std::strtod(s.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
-  out = v;
+  std::size_t i = 0;
+  const bool negative = text[0] == '-';
+  if (text[0] == '+' || text[0] == '-') ++i;
+  std::string digits;
+  long exponent = 0;
+  bool point = false;
+  for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
+      point = true;
+    } else {
+      digits.push_back(text[i]);
+      if (point) --exponent;
+    }
+  }
+  if (i < text.size()) {  // the exponent: "e" or "E", an optional sign, digits
+    ++i;
+    const bool negativeExponent = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    long e = 0;
+    for (; i < text.size(); ++i) e = std::min(e * 10 + (text[i] - '0'), kExponentLimit);
+    exponent += negativeExponent ? -e : e;
+  }
+  const std::optional<Real6> value = Real6::FromDecimal(negative, digits, exponent);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 

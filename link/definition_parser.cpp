@@ -1,6 +1,6 @@
 #include "link/definition_parser.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "config/configuration.h"
@@ -29,8 +29,8 @@ long IntegerOr(std::string_view text, long fallback) {
   return ParseDecimalInteger(text, v) ? v : fallback;
 }
 
-double RealOr(std::string_view text, double fallback) {
-  double v = 0.0;
+Real6 RealOr(std::string_view text, const Real6& fallback) {
+  Real6 v;
   return ParseDecimalReal(text, v) ? v : fallback;
 }
 
@@ -48,12 +48,10 @@ std::int16_t SelectEntry(int table, long number) {
   }
 }
 
-// A factor that can be divided by, as it is stored: 0, non-finite values and values too
-// small for the 6-byte real (which would be stored as 0) are taken as 1.
-Real6 UsableFactor(double f) {
-  const Real6 stored = Real6::FromDouble(f);
-  if (f == 0.0 || !std::isfinite(f) || stored.toDouble() == 0.0) return Real6::FromDouble(1.0);
-  return stored;
+// A factor that can be divided by: 0, also from values too small for the real type, is
+// taken as 1.
+Real6 UsableFactor(const Real6& f) {
+  return f.isZero() ? Real6(1) : f;
 }
 
 }  // namespace
@@ -113,20 +111,23 @@ void StoreDefinitionField(Configuration& c, LinkState& l, std::string_view text,
       if (format) format->unit = std::string(text.substr(0, kUnitLength));
       break;
     case '!': {
+      // Negative types are kept: like every type but 0 and 1 they mean "not a number". One
+      // below the 16-bit range stays such a type instead of wrapping round to a number.
       const long v = IntegerOr(text, 0);
-      if (format) format->valueType = static_cast<std::int16_t>(v >= 0 && v <= 255 ? v : 0);
+      if (format)
+        format->valueType = static_cast<std::int16_t>(v <= 255 ? std::max(v, -32768L) : 0);
       break;
     }
     case '*':
-      if (format) format->factor = UsableFactor(RealOr(text, 1.0));
+      if (format) format->factor = UsableFactor(RealOr(text, 1));
       break;
     case ':': {
-      const double divisor = RealOr(text, 0.0);
-      if (format) format->factor = UsableFactor(divisor == 0.0 ? 1.0 : 1.0 / divisor);
+      const Real6 divisor = RealOr(text, 0);
+      if (format) format->factor = UsableFactor(divisor.isZero() ? Real6(1) : 1 / divisor);
       break;
     }
     case '&':
-      if (format) format->offset = Real6::FromDouble(RealOr(text, 0.0));
+      if (format) format->offset = RealOr(text, 0);
       break;
     default:
       break;
@@ -134,21 +135,21 @@ void StoreDefinitionField(Configuration& c, LinkState& l, std::string_view text,
 }
 
 void ApplyFormatDefaults(Configuration& c) {
+  // Raw counts per physical unit above which a row applies; later rows override.
   struct Row {
-    double above;
-    double scaleMax;
+    int above;
+    int scaleMax;
     std::int16_t decimals;
   };
-  static constexpr Row kRows[] = {{50.0, 400.0, 2}, {100.0, 200.0, 2}, {200.0, 100.0, 2},
-                                  {400.0, 40.0, 3}, {4000.0, 5.0, 3},  {15000.0, 1.0, 4}};
+  static constexpr Row kRows[] = {{50, 400, 2}, {100, 200, 2}, {200, 100, 2},
+                                  {400, 40, 3}, {4000, 5, 3},  {15000, 1, 4}};
   for (FormatDef& f : c.formatDefs) {
-    double scaleMax = f.defaultScaleMax.toDouble();
+    Real6 scaleMax = f.defaultScaleMax;
     std::int16_t decimals = f.decimals;
-    const double factor = f.factor.toDouble();
-    if (factor != 0.0) {
-      const double q = 1.0 / factor;
-      if (q == 1.0) {
-        scaleMax = 32000.0;
+    if (!f.factor.isZero()) {
+      const Real6 q = 1 / f.factor;
+      if (q == 1) {
+        scaleMax = 32000;
         decimals = 0;
       }
       for (const Row& r : kRows) {
@@ -158,9 +159,9 @@ void ApplyFormatDefaults(Configuration& c) {
         }
       }
     }
-    f.defaultScaleMax = Real6::FromDouble(scaleMax);
+    f.defaultScaleMax = scaleMax;
     f.decimals = decimals;
-    f.defaultStep = Real6::FromDouble(scaleMax / 4.0);
+    f.defaultStep = scaleMax / 4;
   }
 }
 

@@ -133,22 +133,38 @@ bool WriteAllTo(int fd, std::string_view bytes) {
   return true;
 }
 
-bool ReadFile(const fs::path& path, std::string& bytes, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, "cannot open " + path.string() + ": " + Reason(errno));
+// Reads a regular file, at most `maxBytes` of it. The kind is checked before the open, so a
+// device is never opened, and again on the open file, so a name swapped in between is
+// caught too; O_NONBLOCK keeps even that open from waiting for a FIFO's writer.
+bool ReadFile(const fs::path& path, std::size_t maxBytes, std::string& bytes, std::string* error) {
+  auto refuse = [&](const char* step, int err) {
+    SetError(error, step + path.string() + ": " + Reason(err));
     return false;
+  };
+  auto notRegular = [&] {
+    SetError(error, "cannot read " + path.string() + ": not a regular file");
+    return false;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return refuse("cannot open ", errno);
+  if (!S_ISREG(st.st_mode)) return notRegular();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse("cannot open ", errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return notRegular();
   }
   std::string data;
+  data.reserve(
+      std::min<std::size_t>(maxBytes, static_cast<std::size_t>(std::max<off_t>(st.st_size, 0))));
   char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (data.size() < maxBytes) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - data.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      SetError(error, "cannot read " + path.string() + ": " + Reason(err));
-      return false;
+      return refuse("cannot read ", err);
     }
     if (n == 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
@@ -158,17 +174,75 @@ bool ReadFile(const fs::path& path, std::string& bytes, std::string* error) {
   return true;
 }
 
-// Creates a new temporary file beside the target. The name is short and fixed in form, so
-// it fits wherever the target's name fits; O_EXCL never touches someone else's file.
+bool CanOpen(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!S_ISREG(st.st_mode)) return ::access(path.c_str(), R_OK) == 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// Temporary names beside a target are short and fixed in form, so they fit wherever the
+// target's name fits; they are taken exclusively, so someone else's file is never touched.
+fs::path TempName(const fs::path& dir, int attempt) {
+  return dir / ("~DX" + std::to_string(::getpid()) + "_" + std::to_string(attempt) + ".TMP");
+}
+constexpr int kTempAttempts = 100;
+
+// Creates a new temporary file beside the target.
 int CreateTempBeside(const fs::path& dir, fs::path& tempPath) {
-  const std::string stem = "~DX" + std::to_string(::getpid());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = dir / (stem + "_" + std::to_string(attempt) + ".TMP");
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    tempPath = TempName(dir, attempt);
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// A second name for an existing file, under which it survives being replaced. Fails on
+// file systems without hard links; the file is then replaced without a way back.
+bool LinkBackup(const fs::path& target, fs::path& backup) {
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    backup = TempName(target.parent_path(), attempt);
+    if (::link(target.c_str(), backup.c_str()) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  backup.clear();
+  return false;
+}
+
+// Writes the complete new content into a temporary file beside `target`; the replacement
+// keeps the permissions of the file it replaces. On failure nothing is left behind and
+// `error` says why.
+bool WriteTemp(const fs::path& target, std::string_view bytes, fs::path& temp, std::string* error) {
+  const fs::path dir = target.parent_path();
+  int fd = CreateTempBeside(dir, temp);
+  if (fd < 0) {
+    SetError(error, "cannot create a temporary file in " + dir.string() + ": " + Reason(errno));
+    temp.clear();
+    return false;
+  }
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  const char* step = nullptr;
+  if (!WriteAllTo(fd, bytes)) {
+    step = "cannot write ";
+  } else if (::fsync(fd) != 0) {
+    step = "cannot flush ";
+  }
+  int err = errno;
+  if (::close(fd) != 0 && !step) {
+    step = "cannot close ";
+    err = errno;
+  }
+  if (!step) return true;
+  ::unlink(temp.c_str());
+  temp.clear();
+  SetError(error, step + target.string() + ": " + Reason(err));
+  return false;
 }
 
 // Makes a completed rename durable; failure here does not undo the replacement.
@@ -237,16 +311,27 @@ fs::path DosFiles::pathForWrite(std::string_view dosName) const {
   return dir / UpperName(n.leaf);
 }
 
-bool DosFiles::readAll(std::string_view dosName, std::string& bytes, std::string* error) const {
+bool DosFiles::canOpen(std::string_view dosName) const {
+  const std::optional<fs::path> path = locate(dosName);
+  return path && CanOpen(*path);
+}
+
+bool DosFiles::canOpenData(std::string_view dosName) const {
+  const std::optional<fs::path> path = locateData(dosName);
+  return path && CanOpen(*path);
+}
+
+bool DosFiles::readAll(std::string_view dosName, std::size_t maxBytes, std::string& bytes,
+                       std::string* error) const {
   std::optional<fs::path> path = locate(dosName);
   if (!path) {
     SetError(error, std::string(dosName) + ": file not found in " + cwd_.string());
     return false;
   }
-  return ReadFile(*path, bytes, error);
+  return ReadFile(*path, maxBytes, bytes, error);
 }
 
-bool DosFiles::readDataFile(std::string_view dosName, std::string& bytes,
+bool DosFiles::readDataFile(std::string_view dosName, std::size_t maxBytes, std::string& bytes,
                             std::string* error) const {
   std::optional<fs::path> path = locateData(dosName);
   if (!path) {
@@ -254,48 +339,77 @@ bool DosFiles::readDataFile(std::string_view dosName, std::string& bytes,
                         " nor in the data directories");
     return false;
   }
-  return ReadFile(*path, bytes, error);
+  return ReadFile(*path, maxBytes, bytes, error);
 }
 
 bool DosFiles::writeReplace(std::string_view dosName, std::string_view bytes,
                             std::string* error) const {
-  if (SplitDosName(dosName).leaf.empty()) {
-    SetError(error, "invalid file name \"" + std::string(dosName) + "\"");
-    return false;
-  }
-  const fs::path target = pathForWrite(dosName);
-  const fs::path dir = target.parent_path();
-  fs::path temp;
-  int fd = CreateTempBeside(dir, temp);
-  if (fd < 0) {
-    SetError(error, "cannot create a temporary file in " + dir.string() + ": " + Reason(errno));
-    return false;
-  }
-  // The replacement keeps the permissions of the file it replaces.
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  const NewContent file{dosName, bytes};
+  return writeReplaceAll(std::span(&file, 1), nullptr, error);
+}
 
-  const char* step = nullptr;
-  if (!WriteAllTo(fd, bytes)) {
-    step = "cannot write ";
-  } else if (::fsync(fd) != 0) {
-    step = "cannot flush ";
-  }
-  int err = errno;
-  if (::close(fd) != 0 && !step) {
-    step = "cannot close ";
-    err = errno;
-  }
-  if (!step && ::rename(temp.c_str(), target.c_str()) != 0) {
-    step = "cannot replace ";
-    err = errno;
-  }
-  if (step) {
-    ::unlink(temp.c_str());
-    SetError(error, step + target.string() + ": " + Reason(err));
+bool DosFiles::writeReplaceAll(std::span<const NewContent> files, std::string* failedName,
+                               std::string* error) const {
+  struct Replacement {
+    fs::path target, temp, backup;
+    bool created = false;  // no file of that name before
+  };
+  std::vector<Replacement> pending;
+  auto removeTemps = [&] {
+    for (const Replacement& r : pending) {
+      if (!r.temp.empty()) ::unlink(r.temp.c_str());
+      if (!r.backup.empty()) ::unlink(r.backup.c_str());
+    }
+  };
+  auto fail = [&](std::size_t index) {
+    removeTemps();
+    SetError(failedName, std::string(files[index].dosName));
     return false;
+  };
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (SplitDosName(files[i].dosName).leaf.empty()) {
+      SetError(error, "invalid file name \"" + std::string(files[i].dosName) + "\"");
+      return fail(i);
+    }
+    Replacement r;
+    r.target = pathForWrite(files[i].dosName);
+    if (!WriteTemp(r.target, files[i].bytes, r.temp, error)) return fail(i);
+    pending.push_back(std::move(r));
   }
-  SyncDirectory(dir);
+
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    Replacement& r = pending[i];
+    struct stat st {};
+    r.created = ::lstat(r.target.c_str(), &st) != 0;
+    if (!r.created && !S_ISDIR(st.st_mode)) LinkBackup(r.target, r.backup);
+    if (::rename(r.temp.c_str(), r.target.c_str()) == 0) {
+      r.temp.clear();
+      continue;
+    }
+    const int err = errno;
+    // Put back what this pass has replaced so far: the old files under their names again,
+    // and no new file where there was none.
+    for (std::size_t j = 0; j < i; ++j) {
+      Replacement& done = pending[j];
+      if (!done.backup.empty()) {
+        // Should even this fail, the old content stays under its temporary name.
+        ::rename(done.backup.c_str(), done.target.c_str());
+        done.backup.clear();
+      } else if (done.created) {
+        ::unlink(done.target.c_str());
+      }
+    }
+    SetError(error, "cannot replace " + r.target.string() + ": " + Reason(err));
+    return fail(i);
+  }
+  removeTemps();
+  fs::path synced;
+  for (const Replacement& r : pending) {
+    if (r.target.parent_path() == synced) continue;
+    synced = r.target.parent_path();
+    SyncDirectory(synced);
+  }
   return true;
 }
 

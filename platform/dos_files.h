@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,15 +29,35 @@ class DosFiles {
   std::filesystem::path pathForWrite(std::string_view dosName) const;
 
   bool exists(std::string_view dosName) const { return locate(dosName).has_value(); }
+  // Whether the file exists and may be opened for reading. Never waits: a FIFO or a device
+  // is judged by its permissions alone, without opening it.
+  bool canOpen(std::string_view dosName) const;
+  bool canOpenData(std::string_view dosName) const;
 
-  // Whole-file access. On failure `error` (if given) receives the reason.
-  bool readAll(std::string_view dosName, std::string& bytes, std::string* error = nullptr) const;
-  bool readDataFile(std::string_view dosName, std::string& bytes,
+  // Whole-file reads of regular files only: a FIFO, a device or a link to one is refused
+  // before it could block or stream for ever. At most `maxBytes` are read, the size of the
+  // largest file the caller's format holds; whatever lies beyond is not read. On failure
+  // `error` (if given) receives the reason.
+  bool readAll(std::string_view dosName, std::size_t maxBytes, std::string& bytes,
+               std::string* error = nullptr) const;
+  bool readDataFile(std::string_view dosName, std::size_t maxBytes, std::string& bytes,
                     std::string* error = nullptr) const;
+
   // Replaces the file through a temporary file and a rename, so a failed write never
   // destroys the previous file.
   bool writeReplace(std::string_view dosName, std::string_view bytes,
                     std::string* error = nullptr) const;
+  // Replaces files that belong together, all or none. Every new content goes to a
+  // temporary file beside its target first; only when all are complete are they renamed
+  // over their targets, in one pass. A failed write removes the temporaries and leaves
+  // every old file; a rename that fails puts back the files renamed before it. On failure
+  // `failedName` receives the DOS name of the file that failed and `error` the reason.
+  struct NewContent {
+    std::string_view dosName;
+    std::string_view bytes;
+  };
+  bool writeReplaceAll(std::span<const NewContent> files, std::string* failedName = nullptr,
+                       std::string* error = nullptr) const;
   bool append(std::string_view dosName, std::string_view bytes, std::string* error = nullptr) const;
   bool erase(std::string_view dosName, std::string* error = nullptr) const;
 

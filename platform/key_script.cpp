@@ -209,12 +209,15 @@ void KeyScript::onYield(Machine& machine) {
 
 // Runs the current command as far as it goes now; true to go on with the next one.
 bool KeyScript::step(Machine& machine) {
+  Micros now = machine.clock.now();
   if (next_ >= commands_.size()) {
+    // The end of the script comes when a next key would have: a program that only looks
+    // for more keys after the last one (the answer that ends it) still finishes its steps.
+    if (now - lastKey_ < kKeyGap) return false;
     finished_ = true;
     machine.halt(0);
   }
   const Command& c = commands_[next_];
-  Micros now = machine.clock.now();
   auto done = [&] {
     ++next_;
     keyIndex_ = 0;

@@ -19,7 +19,9 @@ namespace durnax {
 //   dump-attr FILE          the attributes as 25 lines of 80 hexadecimal numbers
 //   png FILE                the screen as a PNG picture
 // Empty lines and lines starting with "#" are ignored. Keys are typed one at a time, each
-// once the program has taken the previous one and at least a typist's gap later.
+// once the program has taken the previous one and at least a typist's gap later. When the
+// commands are done, the script ends the program (exit 0, through its exit handler) the
+// next time it waits for input, a typist's gap after the last key at the earliest.
 class KeyScript : public InputScript {
  public:
   static constexpr int kExitScriptFailed = 3;

@@ -156,6 +156,10 @@ void Machine::halt(int code) {
   throw ProgramHalt{code};
 }
 
+DosDateTime Machine::dateTime() const {
+  return clock.isVirtual() ? DateTimeAfter(kVirtualStart, clock.now()) : HostDateTime();
+}
+
 void Machine::sound(unsigned hz) {
   if (hz == speaker.frequency()) return;
   speaker.sound(clock.now(), hz);

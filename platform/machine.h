@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/dos_date_time.h"
 #include "platform/dos_files.h"
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
@@ -70,6 +71,11 @@ class Machine {
 
   // Sound on (hz > 0) or off.
   void sound(unsigned hz);
+
+  // The DOS date and time: the host's in real time; in virtual time a fixed start moved on
+  // by the machine's clock, so that a run repeats exactly.
+  static constexpr DosDateTime kVirtualStart{1999, 3, 1, 8, 0, 0, 0};
+  DosDateTime dateTime() const;
 
  private:
   void deliverDue();

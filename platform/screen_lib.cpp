@@ -142,6 +142,12 @@ std::uint8_t ScreenLib::readKey() {
   return k.ascii;
 }
 
+void ScreenLib::randomize() {
+  const DosDateTime now = machine_.dateTime();
+  seed_ = static_cast<std::uint32_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 100 +
+                                     now.hundredths);
+}
+
 std::uint32_t ScreenLib::random(std::uint32_t n) {
   seed_ = seed_ * 1664525u + 1013904223u;
   if (n == 0) return 0;

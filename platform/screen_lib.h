@@ -48,8 +48,9 @@ class ScreenLib {
   void sound(unsigned hz) { machine_.sound(hz); }
   void noSound() { machine_.sound(0); }
 
-  // Random numbers: random(n) in 0..n-1 (0 for n = 0).
-  void randomize(std::uint32_t seed) { seed_ = seed; }
+  // Random numbers: random(n) in 0..n-1 (0 for n = 0). randomize seeds the generator from
+  // the machine's time of day.
+  void randomize();
   std::uint32_t random(std::uint32_t n);
 
  private:

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data_directories.h"
+
 namespace durnax::sim {
 namespace {
 
@@ -116,7 +118,7 @@ double RawToPhysical(const SimFormat& f, std::uint16_t raw) {
 }
 
 std::filesystem::path DefaultDescriptionDirectory() {
-  return std::filesystem::path(DURNAX_DATA_DIR) / "sim";
+  return FindShippedData("sim/formats.def") / "sim";
 }
 
 bool LoadConverterDescription(const std::filesystem::path& dir, ConverterDescription& d,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "ui/number_format.h"
 
@@ -26,47 +25,40 @@ int ParameterIndex(int p) {
   return (p >= 0 && p < Configuration::kParameters) ? p : 0;
 }
 
-double RawToPhysical(const FormatDef& f, std::uint16_t raw) {
-  double value = 0;
+Real6 RawToPhysical(const FormatDef& f, std::uint16_t raw) {
+  Real6 value;
   if (f.valueType == 0) {
     value = static_cast<std::int16_t>(raw);
   } else if (f.valueType == 1) {
     value = raw;
   } else {
-    return -1.0;
+    return -1;
   }
-  return (value - f.offset.toDouble()) * f.factor.toDouble();
-}
-
-// Rounds halves away from zero into the 32-bit range. A result beyond it (or no number at
-// all, from a format with factor 0) saturates, which the range check then rejects.
-std::int32_t RoundToLong(double r) {
-  if (std::isnan(r)) return INT32_MAX;
-  r = std::round(r);
-  if (r >= 2147483647.0) return INT32_MAX;
-  if (r <= -2147483648.0) return INT32_MIN;
-  return static_cast<std::int32_t>(r);
+  return (value - f.offset) * f.factor;
 }
 
 }  // namespace
 
-double VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable) {
+Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable) {
   return RawToPhysical(FormatAt(c, c.variableDefs[VariableIndex(variable)].formatIndex), raw);
 }
 
-double ParameterToPhysical(const Configuration& c, int parameter) {
+Real6 ParameterToPhysical(const Configuration& c, int parameter) {
   const ParameterDef& p = c.parameterDefs[ParameterIndex(parameter)];
   return RawToPhysical(FormatAt(c, p.formatIndex), p.value);
 }
 
-void PhysicalToRaw(const Configuration& c, double physical, int number, ValueTable table,
+void PhysicalToRaw(const Configuration& c, const Real6& physical, int number, ValueTable table,
                    std::uint16_t& raw, std::uint16_t& error) {
   const int formatIndex = table == ValueTable::Variable
                               ? c.variableDefs[VariableIndex(number)].formatIndex
                               : c.parameterDefs[ParameterIndex(number)].formatIndex;
   const FormatDef& f = FormatAt(c, formatIndex);
   if (f.valueType != 0 && f.valueType != 1) return;
-  const std::int32_t r = RoundToLong(physical / f.factor.toDouble() + f.offset.toDouble());
+  // With factor 0 (only from a damaged file) every raw value means the same physical value:
+  // no entry can be converted, so each one is refused like a quotient beyond the range.
+  const std::int32_t r =
+      f.factor.isZero() ? INT32_MAX : RoundToLong(physical / f.factor + f.offset);
   const bool fits = f.valueType == 0 ? (r >= -32768 && r <= 32767) : (r >= 0 && r <= 65535);
   if (!fits) error = 1;
   raw = static_cast<std::uint16_t>(static_cast<std::uint32_t>(r) & 0xFFFF);
@@ -81,7 +73,9 @@ std::string ParameterRawText(const Configuration& c, int parameter) {
   return IntText(value, 6);
 }
 
-std::string FormatReal(double value, int width) {
+std::string FormatReal(const Real6& real, int width) {
+  // Exact: the double of a real is the real itself.
+  const double value = real.toDouble();
   width = std::max(width, 0);
   const double whole = std::trunc(value);
   if (value - whole == 0.0) return RealText(whole, width, 0);
@@ -107,7 +101,7 @@ std::string FormatReal(double value, int width) {
   return s;
 }
 
-std::string FormatRealCompact(double value, int width) {
+std::string FormatRealCompact(const Real6& value, int width) {
   std::string s = FormatReal(value, width);
   const std::size_t point = s.find('.');
   if (point != std::string::npos && point >= 1) {
@@ -182,7 +176,7 @@ ParsedWord ParseBinaryWord(std::string_view text) {
   return out;
 }
 
-std::string DateTimeText(const LocalDateTime& t) {
+std::string DateTimeText(const DosDateTime& t) {
   auto two = [](int v) {
     std::string s = std::to_string(v);
     return s.size() < 2 ? "0" + s : s;
@@ -190,14 +184,6 @@ std::string DateTimeText(const LocalDateTime& t) {
   std::string year = std::to_string(t.year);
   if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
   return two(t.day) + "." + two(t.month) + "." + year + "  " + two(t.hour) + ":" + two(t.minute);
-}
-
-std::string DateTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateTimeText(LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                    local.tm_hour, local.tm_min});
 }
 
 std::string TrimLeft(std::string_view text) {

@@ -4,28 +4,29 @@
 #include <string_view>
 
 #include "config/configuration.h"
+#include "platform/dos_date_time.h"
 
 namespace durnax {
 
 // Raw converter values and physical values: physical = (raw - offset) x factor with the
-// format of the variable or parameter. A number outside its table means the spare entry
-// (variable or parameter 0, format 80).
-double VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable);
-double ParameterToPhysical(const Configuration& c, int parameter);
+// format of the variable or parameter, in the real type's arithmetic. A number outside its
+// table means the spare entry (variable or parameter 0, format 80).
+Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable);
+Real6 ParameterToPhysical(const Configuration& c, int parameter);
 
 enum class ValueTable { Variable, Parameter };
 // raw := physical / factor + offset, rounded halves away from zero. Sets error to 1 when the
 // result does not fit the format's 16-bit type; raw still receives its low 16 bits. Never
 // clears error (the caller does). A format that is not a number leaves both untouched.
-void PhysicalToRaw(const Configuration& c, double physical, int number, ValueTable table,
+void PhysicalToRaw(const Configuration& c, const Real6& physical, int number, ValueTable table,
                    std::uint16_t& raw, std::uint16_t& error);
 // The stored value as a decimal number in 6 characters (-1 for a format that is no number).
 std::string ParameterRawText(const Configuration& c, int parameter);
 
 // Exactly `width` characters with as many decimals as fit ("2.500000" for (2.5, 8)).
-std::string FormatReal(double value, int width);
+std::string FormatReal(const Real6& value, int width);
 // FormatReal without trailing zeros behind the point and without leading blanks.
-std::string FormatRealCompact(double value, int width);
+std::string FormatRealCompact(const Real6& value, int width);
 
 std::string ByteToHex(std::uint8_t value);
 std::string ByteToBinary(std::uint8_t value);
@@ -51,14 +52,9 @@ ParsedWord ParseHexWord(std::string_view text);
 // 1 to 16 binary digits; every digit enters the value, error is the last bad position.
 ParsedWord ParseBinaryWord(std::string_view text);
 
-// Local date and time as the host reports it.
-struct LocalDateTime {
-  int year = 1980, month = 1, day = 1, hour = 0, minute = 0;
-};
-// "07.03.1998  09:05": 17 characters.
-std::string DateTimeText(const LocalDateTime& t);
-// The same for the host's current local time.
-std::string DateTimeText();
+// "07.03.1998  09:05": 17 characters. The current date and time come from the machine
+// (Machine::dateTime), so that a run on virtual time writes the same text every time.
+std::string DateTimeText(const DosDateTime& t);
 
 // Blanks (code 32 only) removed at the start, and for Trim also at the end.
 std::string TrimLeft(std::string_view text);

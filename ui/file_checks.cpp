@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -15,6 +14,8 @@ namespace durnax {
 namespace {
 
 constexpr int kMaxPartChars = 8;
+// A warning box is one line inside the 80-column screen.
+constexpr std::size_t kWarningChars = 72;
 constexpr int kMaxExtensionChars = 3;
 
 // The rules of the name alone, on the upper-cased name.
@@ -52,7 +53,21 @@ bool CanCreate(const std::filesystem::path& path) {
   return true;
 }
 
+// The file system's reason without the host path in front of it ("cannot write /x/Y: No
+// space left on device" gives "No space left on device").
+std::string ReasonOf(const std::string& error) {
+  const std::size_t at = error.rfind(": ");
+  return at == std::string::npos ? error : error.substr(at + 2);
+}
+
 }  // namespace
+
+void WarnFileError(Durnax& d, std::string_view verb, std::string_view name,
+                   const std::string& error) {
+  std::string message = std::string(verb) + " " + std::string(name) + ": " + ReasonOf(error);
+  if (message.size() > kWarningChars) message.resize(kWarningChars);
+  ShowWarning(d, message, true);
+}
 
 bool IsNameCharacter(char ch) {
   return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == '$' || ch == '-' ||
@@ -60,13 +75,13 @@ bool IsNameCharacter(char ch) {
 }
 
 bool FileExists(Durnax& d, std::string_view name, bool warn) {
-  bool opened = false;
-  if (const auto path = d.machine.files.locate(name)) {
-    std::ifstream probe(*path, std::ios::binary);
-    opened = probe.is_open();
-  }
+  const bool opened = d.machine.files.canOpen(name);
   if (!opened && warn) ShowWarning(d, "file not exists", true);
   return opened && !name.empty();
+}
+
+bool DataFileExists(Durnax& d, std::string_view name) {
+  return d.machine.files.canOpenData(name) && !name.empty();
 }
 
 bool ValidFileName(Durnax& d, std::string_view name, std::string_view ext) {

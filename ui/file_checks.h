@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace durnax {
@@ -12,6 +13,15 @@ bool IsNameCharacter(char ch);
 // opened for reading. When it cannot and `warn` is set, the warning "file not exists" waits
 // for a key.
 bool FileExists(Durnax& d, std::string_view name, bool warn);
+// The same for a file the program reads from its data: found in the project directory,
+// else in the installed data directories, as the help file is. No warning.
+bool DataFileExists(Durnax& d, std::string_view name);
+
+// The warning for a file that cannot be read or written: what failed, the DOS name and the
+// reason without the host path ("Cannot write DEFAULT.CFP: No space left on device"); it
+// waits for a key.
+void WarnFileError(Durnax& d, std::string_view verb, std::string_view name,
+                   const std::string& error);
 
 // Whether `name` is acceptable for a new file with the extension `ext` ("*": any): at most
 // eight characters per path part and base name, at most three after the first dot, only

@@ -17,6 +17,9 @@ namespace {
 constexpr int kLastLine = Configuration::kLineBufferLines - 1;
 constexpr std::size_t kHelpShownWidth = 70;
 constexpr std::size_t kStoredWidth = 99;
+// A help file holds as many pages as its author writes; this is far beyond any help text
+// (the shipped one has some 50 KB), and a file larger than that is read only so far.
+constexpr std::size_t kHelpFileMaxBytes = 4u << 20;
 
 bool CanShow(const Durnax& d, int first, int h) {
   if (first + h > kLastLine) return false;
@@ -79,7 +82,7 @@ void ShowTextBox(Durnax& d, int x, int h, std::uint8_t attribute, std::string_vi
 
 void LoadHelpTopic(Durnax& d, std::string_view fileName, std::string_view topic, int last) {
   std::string bytes;
-  if (!d.machine.files.readDataFile(fileName, bytes)) {
+  if (!d.machine.files.readDataFile(fileName, kHelpFileMaxBytes, bytes)) {
     ShowWarning(d, "missing file: " + std::string(fileName), true);
     return;
   }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/real6.h"
+
 namespace durnax {
 
 // Decimal output as every screen writes numbers: right-aligned in a field of a minimum
@@ -14,6 +16,10 @@ std::string IntText(std::int64_t value, int width);
 // nearest, halves away from zero; a value that rounds to 0 has no sign. Decimals are limited to
 // 0..kMaxDecimals; a value that is not finite is written as "INF", "-INF" or "NAN".
 std::string RealText(double value, int width, int decimals);
+// The same for a real (exact: its double is the real itself).
+inline std::string RealText(const Real6& value, int width, int decimals) {
+  return RealText(value.toDouble(), width, decimals);
+}
 inline constexpr int kMaxDecimals = 40;
 
 }  // namespace durnax

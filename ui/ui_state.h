@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace durnax {
 
@@ -9,6 +11,14 @@ namespace durnax {
 struct UiState {
   std::uint16_t screenSaveBlock = 0;
   std::uint32_t screenSaveOffset = 0;
+  // The windows open on the text screen, the innermost last. Without a screen-save block
+  // nothing lies saved behind them, and closing one draws these again on the background.
+  struct TextWindow {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::uint8_t textColour = 0, background = 0;
+    std::string title, keyBar, frame;
+  };
+  std::vector<TextWindow> openWindows;
 
   struct GraphicsSaveLevel {
     std::uint16_t parkedHandle = 0;

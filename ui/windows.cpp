@@ -18,13 +18,9 @@ void ShadowRow(Durnax& d, int row, int x2) {
   if (x2 < 79) SetRowAttributes(d, row, x2 + 2, 1, 0x07);
 }
 
-void OpenTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
+void DrawTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                     std::uint8_t background, std::string_view title, std::string_view keyBar,
                     std::string_view frame) {
-  XmsStore(d, d.machine.video.memory.data(), d.ui.screenSaveBlock, d.ui.screenSaveOffset,
-           kScreenBytes);
-  d.ui.screenSaveOffset += kScreenBytes;
-
   d.screen.textColor(textColour);
   d.screen.textBackground(background);
   auto ch = [&](int i) {
@@ -33,7 +29,8 @@ void OpenTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t text
   std::string horizontal(static_cast<std::size_t>(std::max(0, x2 - x1 - 1)), ch(4)[0]);
 
   WriteAt(d, x1, y1, ch(0) + horizontal + ch(1));
-  std::string t = " " + std::string(title) + " ";
+  std::string t(1, ' ');
+  t.append(title).push_back(' ');
   WriteAt(d, (x1 + x2 + 1 - static_cast<int>(t.size())) / 2, y1, t);
 
   std::string inner(static_cast<std::size_t>(std::max(0, x2 - x1 - 1)), ' ');
@@ -60,17 +57,56 @@ void OpenTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t text
   if (y2 < 25) SetRowAttributes(d, y2 + 1, x1 + 2, std::min(x2, 78) + 2 - (x1 + 2) + 1, 0x07);
 }
 
+// Without a saved screen, what can be drawn again is drawn again: the background screen and
+// the frames of the windows still open, their contents gone. The screen library's state is
+// as a restored screen would leave it.
+void RedrawOpenWindows(Durnax& d) {
+  ScreenLib& lib = d.screen;
+  const std::uint8_t attr = lib.textAttr();
+  const int left = lib.windowLeft(), top = lib.windowTop();
+  const int right = lib.windowRight(), bottom = lib.windowBottom();
+  const int x = lib.whereX(), y = lib.whereY();
+  const std::uint8_t cursorStart = d.machine.video.cursorStart;
+  const std::uint8_t cursorEnd = d.machine.video.cursorEnd;
+
+  lib.fullWindow();
+  lib.textColor(colour::kLightGrey);  // the blanks of the background as at start-up
+  DrawBackground(d);
+  for (const UiState::TextWindow& w : d.ui.openWindows) {
+    DrawTextWindow(d, w.x1, w.y1, w.x2, w.y2, w.textColour, w.background, w.title, w.keyBar,
+                   w.frame);
+  }
+
+  lib.window(left, top, right, bottom);
+  lib.gotoXY(x, y);
+  lib.setTextAttr(attr);
+  d.machine.video.setCursorShape(cursorStart, cursorEnd);
+}
+
 }  // namespace
 
 void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                 std::uint8_t background, bool /*save*/, std::string_view title,
                 std::string_view keyBar, std::string_view frame) {
-  // The text screen always saves what lies behind a window.
-  OpenTextWindow(d, x1, y1, x2, y2, textColour, background, title, keyBar, frame);
+  // The text screen always saves what lies behind a window, when there is a block to save
+  // it in.
+  if (d.ui.screenSaveBlock != 0) {
+    XmsStore(d, d.machine.video.memory.data(), d.ui.screenSaveBlock, d.ui.screenSaveOffset,
+             kScreenBytes);
+  }
+  d.ui.screenSaveOffset += kScreenBytes;
+  d.ui.openWindows.push_back({x1, y1, x2, y2, textColour, background, std::string(title),
+                              std::string(keyBar), std::string(frame)});
+  DrawTextWindow(d, x1, y1, x2, y2, textColour, background, title, keyBar, frame);
 }
 
 void CloseWindow(Durnax& d) {
   if (d.ui.screenSaveOffset > 0) d.ui.screenSaveOffset -= kScreenBytes;
+  if (!d.ui.openWindows.empty()) d.ui.openWindows.pop_back();
+  if (d.ui.screenSaveBlock == 0) {
+    RedrawOpenWindows(d);
+    return;
+  }
   XmsLoad(d, d.machine.video.memory.data(), d.ui.screenSaveBlock, d.ui.screenSaveOffset,
           kScreenBytes);
 }

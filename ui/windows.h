@@ -8,11 +8,13 @@ struct Durnax;
 
 // Draws a framed window from column x1, row y1 to column x2, row y2 with a centred title,
 // a key bar in the bottom border ("~" toggles the highlight) and a shadow, after saving the
-// screen behind it.
+// screen behind it. Without a screen-save block (too little extended memory) nothing is
+// saved.
 void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                 std::uint8_t background, bool save, std::string_view title, std::string_view keyBar,
                 std::string_view frame);
-// Puts back the screen saved by the most recent OpenWindow.
+// Puts back the screen saved by the most recent OpenWindow. Without a screen-save block it
+// draws the background screen and the frames of the windows still open instead.
 void CloseWindow(Durnax& d);
 
 // Parks lineBuffer in a new extended memory block (0 = failed) and brings it back.

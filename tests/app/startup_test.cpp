@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
 #include "app/program.h"
+#include "platform/key_script.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
 #include "ui/key_codes.h"
@@ -81,6 +83,45 @@ TEST(StartUp, MainMenuQuitAndEveryBlockFreed) {
   EXPECT_EQ(h.machine().video.cursorEnd, 8);
 }
 
+TEST(StartUp, AScriptEndingWithTheQuitAnswerLetsTheProgramFinishFirst) {
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(
+      script.parse("wait-text \"Main Menu\"\nwait 500ms\nkey Esc\n"
+                   "wait-text \"Quit DURNAX?\"\nkey y\n",
+                   error))
+      << error;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("durnax-script-end-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  MachineOptions mo;
+  mo.clockMode = Clock::Mode::Virtual;
+  mo.currentDirectory = dir.string();
+  Machine machine(mo);
+  machine.setScript(&script);
+  Durnax program(machine, {"DEFAULT"});
+  program.link.linkOverride = "none";
+  EXPECT_EQ(RunProgram(program), 0);
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(program.app.exitHandlerRan);
+  // The last steps ran before the exit handler cleared the screen: white on black.
+  EXPECT_EQ(machine.video.attribute(1, 1), 0x0F);
+  EXPECT_EQ(machine.video.attribute(80, 25), 0x0F);
+}
+
+TEST(StartUp, ConfigurationFilesThatAreNoRegularFilesNeitherHangNorEndTheProgram) {
+  ProgramHarness h;
+  ASSERT_EQ(::mkfifo((h.directory() / "DEFAULT.CFV").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", h.directory() / "DEFAULT.CFF");
+  h.start();
+  ASSERT_TRUE(h.waitForText("Cannot read DEFAULT.CFV: not a regular file"));
+  h.press("Enter");
+  ASSERT_TRUE(h.waitForText("Cannot read DEFAULT.CFF: not a regular file"));
+  h.press("Enter");
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  EXPECT_FALSE(h.ended());
+}
+
 TEST(StartUp, MenuReopensOnTheEntryUsedLast) {
   ProgramHarness h;
   h.start();
@@ -104,6 +145,27 @@ TEST(StartUp, TraceMenuOpensOverTheMainMenuAndReturns) {
   h.press("0");
   EXPECT_FALSE(h.screenHas("Enhanced Trace Modes"));
   EXPECT_TRUE(h.screenHas("Main Menu"));
+}
+
+TEST(StartUp, MenusWorkWithoutAScreenSaveBlock) {
+  ProgramHarness::Options o;
+  o.xmsKb = 32;  // less than the 64 KB block that holds the screens behind windows
+  ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.screenHas("Main Menu"));
+  ASSERT_EQ(h.program().ui.screenSaveBlock, 0);
+  h.press("8");
+  ASSERT_TRUE(h.screenHas("File Operations"));
+  h.press("2");  // LOAD Configuration: nothing to load, the menu comes back
+  EXPECT_TRUE(h.screenHas("7  Change Project Name"));
+  EXPECT_TRUE(h.screenHas("Main Menu"));  // the frame of the window below
+  h.wait(Millis(300));
+  h.press("Esc");
+  EXPECT_FALSE(h.screenHas("Change Project Name"));
+  EXPECT_TRUE(h.screenHas("8  File Operations"));
+  EXPECT_TRUE(h.screenHas("DURNAX V2.05"));
+  EXPECT_FALSE(h.screenHas("XMS-Error"));
+  EXPECT_EQ(h.attr(2, 12) & 0xF0, 0x10);  // the blue background beside the menu
 }
 
 TEST(StartUp, EnableTransmissionIsListedOnlyWhenWakeUpIsOffAndTheLinkSilent) {

@@ -1,6 +1,7 @@
 #include "config/config_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "app/durnax.h"
 #include "config/config_file_codec.h"
+#include "tests/harness/file_size_limit.h"
 #include "tests/harness/ui_fixture.h"
 #include "views/instrument_grid.h"
 
@@ -243,17 +245,17 @@ TEST(ConfigurationFiles, ShortAndOversizedFilesAreReadAsFarAsTheyGo) {
   EXPECT_EQ(c.parameterDefs[2].name, "P2");
   EXPECT_EQ(c.parameterDefs[3].name, "Kept");
 
-  // 602 parameters: the last three all land in entry 600, the last one stays.
+  // 602 parameters and 83 formats: the records beyond the table are not read.
   std::string many = Repeat(ParameterRecord(0, "", 1, 0), 599);
   for (const char* name : {"Six", "Seven", "Eight"}) many += ParameterRecord(0, name, 1, 0);
   ReadParameterFile(c, many);
-  EXPECT_EQ(c.parameterDefs[600].name, "Eight");
+  EXPECT_EQ(c.parameterDefs[600].name, "Six");
   EXPECT_EQ(c.parameterDefs[0].name, "");
-
-  // 83 formats: entry 80 gets the last one.
-  ReadFormatFile(c, Repeat(FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, ""), 82) +
-                        FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "last"));
-  EXPECT_EQ(c.formatDefs[80].unit, "last");
+  const std::string format = FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "");
+  ReadFormatFile(c, Repeat(format, 80) +
+                        FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "eighty") +
+                        Repeat(FormatRecord(kReal1, kReal0, kReal400, kReal100, 0, 1, "x"), 2));
+  EXPECT_EQ(c.formatDefs[80].unit, "eighty");
   EXPECT_EQ(c.formatDefs[5].unit, "");
 
   // Three error texts: the rest stay.
@@ -382,31 +384,43 @@ TEST(InstrumentLimits, SavedVariablesReadBackExceptFlagsBeyondTheGrid) {
 
 // --- failures keep the program running and the previous files whole ---------------------
 
-TEST(ConfigurationFiles, AFailedSaveKeepsThePreviousFilesAndSaysWhy) {
+// A save that fails part of the way leaves the five files of the previous save.
+void ExpectOldProject(const fs::path& dir, const ProjectFiles& old) {
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.CFV") == old.cfv);
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.CFF") == old.cff);
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.ERR") == old.err);
+  EXPECT_EQ(ReadFile(dir / "DEFAULT.DAT"), old.dat);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+  }
+}
+
+TEST(ConfigurationFiles, ASaveIsWholeOrNotAtAll) {
   UiFixture f;
   Durnax& d = f.d();
   const fs::path dir = f.directory();
   const ProjectFiles old = HandMadeProject();
   WriteProject(dir, "DEFAULT", old);
-  // The parameter file cannot be replaced: a directory stands in its place.
-  fs::remove(dir / "DEFAULT.CFP");
-  fs::create_directory(dir / "DEFAULT.CFP");
   d.config.variableDefs[1].name = "Changed";
   d.config.formatDefs[3].unit = "Changed";
   d.config.configName = "V99";
 
+  {
+    // The disk fills up at the parameter file (12600 bytes), after the variable file (9366).
+    testing::FileSizeLimit limit(10000);
+    EXPECT_THROW(SaveConfiguration(d), ProgramHalt);  // the warning waits for a key
+  }
+  EXPECT_TRUE(f.screenHas("Cannot write DEFAULT.CFP: File too large"));
+  EXPECT_TRUE(ReadFile(dir / "DEFAULT.CFP") == old.cfp);
+  ExpectOldProject(dir, old);
+
+  // The parameter file cannot be replaced: a directory stands in its place.
+  fs::remove(dir / "DEFAULT.CFP");
+  fs::create_directory(dir / "DEFAULT.CFP");
   f.feed({"Enter"});
   EXPECT_FALSE(SaveConfiguration(d));
-  // The variable file was replaced, the save stopped at the parameter file, and the files
-  // after it are the old ones.
-  EXPECT_NE(ReadFile(dir / "DEFAULT.CFV"), old.cfv);
   EXPECT_TRUE(fs::is_directory(dir / "DEFAULT.CFP"));
-  EXPECT_EQ(ReadFile(dir / "DEFAULT.CFF"), old.cff);
-  EXPECT_EQ(ReadFile(dir / "DEFAULT.ERR"), old.err);
-  EXPECT_EQ(ReadFile(dir / "DEFAULT.DAT"), old.dat);
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
-  }
+  ExpectOldProject(dir, old);
   EXPECT_EQ(d.config.formatDefs[3].unit, "Changed");  // the tables stay as they were
 }
 
@@ -436,31 +450,66 @@ TEST(ConfigurationFiles, ASaveIntoAReadOnlyDirectoryKeepsEveryFile) {
   EXPECT_EQ(ReadFile(dir / "DEFAULT.DAT"), old.dat);
 }
 
+// What stands in a project file's place and cannot be read as one.
+enum class StandIn { ReadError, Fifo, Device };
+
+void PutStandIn(const fs::path& path, StandIn standIn) {
+  fs::remove(path);
+  switch (standIn) {
+    case StandIn::ReadError:  // opens, but reading fails with an input/output error
+      fs::create_symlink("/proc/self/mem", path);
+      break;
+    case StandIn::Fifo:  // opening it for reading would wait for a writer
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      break;
+    case StandIn::Device:  // would never end
+      fs::create_symlink("/dev/zero", path);
+      break;
+  }
+}
+
 TEST(ConfigurationFiles, AFileThatCannotBeReadLeavesItsTableAndTheOthersAreRead) {
-  UiFixture f;
-  Durnax& d = f.d();
-  const fs::path dir = f.directory();
-  WriteProject(dir, "DEFAULT", HandMadeProject());
-  // A parameter file whose reading fails with an input/output error.
-  fs::remove(dir / "DEFAULT.CFP");
-  fs::create_symlink("/proc/self/mem", dir / "DEFAULT.CFP");
-  d.config.parameterDefs[1].name = "Before";
+  struct Case {
+    const char* extension;
+    StandIn standIn;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"CFP", StandIn::ReadError, "Cannot read DEFAULT.CFP: Input/output error"},
+      {"CFV", StandIn::Fifo, "Cannot read DEFAULT.CFV: not a regular file"},
+      {"CFF", StandIn::Device, "Cannot read DEFAULT.CFF: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    UiFixture f;
+    Durnax& d = f.d();
+    WriteProject(f.directory(), "DEFAULT", HandMadeProject());
+    PutStandIn(f.directory() / (std::string("DEFAULT.") + c.extension), c.standIn);
+    d.config.variableDefs[1].name = "Before";
+    d.config.parameterDefs[1].name = "Before";
+    d.config.formatDefs[3].unit = "Before";
+    const std::string& failed = c.standIn == StandIn::ReadError ? d.config.parameterDefs[1].name
+                                : c.standIn == StandIn::Fifo    ? d.config.variableDefs[1].name
+                                                                : d.config.formatDefs[3].unit;
 
-  f.feed({"Enter"});
-  EXPECT_FALSE(LoadConfiguration(d));
-  EXPECT_EQ(d.config.parameterDefs[1].name, "Before");
-  EXPECT_EQ(d.config.variableDefs[1].name, "Speed");
-  EXPECT_EQ(d.config.formatDefs[3].unit, "km/h");
-  EXPECT_EQ(d.config.errorTexts[1], "Overcurrent");
-  EXPECT_EQ(d.config.configName, "V12.34");
+    f.feed({"Enter"});
+    EXPECT_FALSE(LoadConfiguration(d));
+    EXPECT_EQ(failed, "Before");
+    for (const std::string* other :
+         {&d.config.variableDefs[1].name, &d.config.parameterDefs[1].name,
+          &d.config.formatDefs[3].unit}) {
+      if (other != &failed) {
+        EXPECT_NE(*other, "Before");
+      }
+    }
+    EXPECT_EQ(d.config.errorTexts[1], "Overcurrent");
+    EXPECT_EQ(d.config.configName, "V12.34");
 
-  UiFixture g;
-  WriteProject(g.directory(), "DEFAULT", HandMadeProject());
-  fs::remove(g.directory() / "DEFAULT.CFP");
-  fs::create_symlink("/proc/self/mem", g.directory() / "DEFAULT.CFP");
-  EXPECT_THROW(LoadConfiguration(g.d()), ProgramHalt);
-  EXPECT_TRUE(g.screenHas("Cannot read DEFAULT.CFP: Input/output error"));
-  EXPECT_TRUE(g.screenHas("Reading Config-Files"));  // the box of the load stays beneath
+    // Without a key the warning stays on the screen.
+    EXPECT_THROW(LoadConfiguration(d), ProgramHalt);
+    EXPECT_TRUE(f.screenHas(c.warning));
+    EXPECT_TRUE(f.screenHas("Reading Config-Files"));  // the box of the load stays beneath
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,55 @@ TEST_F(ConfigurationTest, InstrumentScale) {
     EXPECT_NEAR(c.instrumentScale[3].unitsPerCount.toDouble(), k.unitsPerCount, 1e-9) << k.scaleMin;
     EXPECT_NEAR(c.instrumentScale[3].zeroCount.toDouble(), k.zeroCount, 1e-6) << k.scaleMin;
     EXPECT_EQ(c.shownValues[3], k.shown) << k.scaleMin;
+  }
+}
+
+// Expected bytes computed outside this program with Python's fractions.Fraction: each
+// operation's exact result rounded by hand to 40 significant bits, ties to even.
+TEST_F(ConfigurationTest, InstrumentScaleComputesInTheRealType) {
+  using Bytes = std::array<std::uint8_t, 6>;
+  const Bytes tenth{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C};
+  struct Case {
+    Bytes scaleMin, scaleMax, factor, offset;
+    Bytes unitsPerCount, zeroCount;
+    std::int16_t shown;
+  };
+  const Case cases[] = {
+      // 0.3 .. 0.9 with factor 0.7 and offset -0.5
+      {{0x7F, 0x9A, 0x99, 0x99, 0x99, 0x19},
+       {0x80, 0x66, 0x66, 0x66, 0x66, 0x66},
+       {0x80, 0x33, 0x33, 0x33, 0x33, 0x33},
+       {0x80, 0, 0, 0, 0, 0x80},
+       {0x88, 0x01, 0x00, 0x00, 0x80, 0x1D},
+       {0x7D, 0x44, 0x92, 0x24, 0x49, 0x92},
+       0},
+      // -1.25 .. 1.25 with factor 0.1: the zero count is exactly -12.5
+      {{0x81, 0, 0, 0, 0, 0xA0},
+       {0x81, 0, 0, 0, 0, 0x20},
+       tenth,
+       {},
+       {0x83, 0xCD, 0xCC, 0xCC, 0xCC, 0x2C},
+       {0x84, 0, 0, 0, 0, 0xC8},
+       -13},
+      // -100 .. 100 with factor 0.1: exactly -1000
+      {{0x87, 0, 0, 0, 0, 0xC8},
+       {0x87, 0, 0, 0, 0, 0x48},
+       tenth,
+       {},
+       {0x7D, 0xD7, 0xA3, 0x70, 0x3D, 0x0A},
+       {0x8A, 0, 0, 0, 0, 0xFA},
+       -1000},
+  };
+  for (const Case& k : cases) {
+    c.variableDefs[3].scaleMin = Real6{k.scaleMin};
+    c.variableDefs[3].scaleMax = Real6{k.scaleMax};
+    c.variableDefs[3].formatIndex = 4;
+    c.formatDefs[4].factor = Real6{k.factor};
+    c.formatDefs[4].offset = Real6{k.offset};
+    ComputeInstrumentScale(c);
+    EXPECT_EQ(c.instrumentScale[3].unitsPerCount.bytes, k.unitsPerCount) << k.shown;
+    EXPECT_EQ(c.instrumentScale[3].zeroCount.bytes, k.zeroCount) << k.shown;
+    EXPECT_EQ(c.shownValues[3], k.shown);
   }
 }
 

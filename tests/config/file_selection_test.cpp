@@ -57,6 +57,11 @@ TEST(FileList, NamesAreStrippedAndListedOnce) {
       {{"TEST.PAR"}, 0, {"TEST.PAR"}},
       {{"THIRTEENCHARS.CFP", "FOURTEENCHARSX.CFP"}, 4, {"THIRTEENCHARS"}},  // a field holds 13
       {{"T\xC3\x84ST.CFP", "TEST.CFP"}, 4, {"TEST"}},  // UTF-8 beyond ASCII: no DOS name
+      // Host names holding the list's mark bytes ("\xC3\x9C" is a UTF-8 letter); "~" is a
+      // name character and stays.
+      {{"A\x9B.CFP", "M\xC3\x9CLLER.CFP", "B\x9D.CFP", "C\x9E.CFP", "PROJEC~1.CFP", "BUS.CFP"},
+       4,
+       {"PROJEC~1", "BUS"}},
   };
   for (const Case& c : cases) EXPECT_EQ(StrippedFileNames(c.names, c.strip), c.shown);
 }
@@ -192,6 +197,19 @@ TEST(SelectFile, PickingFromTheListAndTypeAhead) {
   f.feed(Join(Typed("new"), {"Enter"}));
   ASSERT_TRUE(SelectFile(d, name, "CFP", 4, kProjectNameChars));
   EXPECT_EQ(name, "NEW.CFP");
+}
+
+TEST(SelectFile, ANameWithAMarkByteDoesNotSplitItsRow) {
+  UiFixture f;
+  // Listed beside BRAVO, the mark byte would split the row's first field and leave BRAVO
+  // outside every field.
+  for (const char* n : {"A\x9DX.CFP", "BRAVO.CFP"}) Touch(f.directory() / n);
+  ListFiles(f.d(), "*.CFP", 4);
+  EXPECT_EQ(f.d().config.line(0), FileListRow("BRAVO", ""));
+  f.feed({"Tab", "Enter"});
+  std::string name;
+  ASSERT_TRUE(SelectFile(f.d(), name, "CFP", 4, kProjectNameChars));
+  EXPECT_EQ(name, "BRAVO.CFP");
 }
 
 TEST(SelectFile, NoMatchingFilesStillTakesATypedName) {

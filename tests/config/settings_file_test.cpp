@@ -1,6 +1,7 @@
 #include "config/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -181,10 +182,31 @@ TEST_F(SettingsFileTest, StartTextShowsItsHelpPageOnlyWhenTheFileExists) {
   read("USER SUPERUSER\nSTARTTEXT NOSUCH.TXT\n");
   EXPECT_FALSE(machine->keyboard.empty());
 
+  // The help file itself names the start page; it is found where the help viewer finds
+  // it, here only among the installed data.
+  ASSERT_FALSE(fs::exists(dir / "DURNAX.HLP"));
+  read("USER SUPERUSER\nSTARTTEXT DURNAX.HLP\n");
+  EXPECT_TRUE(machine->keyboard.empty());
+
+  machine->keyboard.push(KeyPair{27, 0x01});
   writeFile("welcome.txt", "x");
   writeFile("DURNAX.HLP", "#WELCOME.TXT\nHello technician\n#END\n");
   read("USER SUPERUSER\nSTARTTEXT welcome.txt\n");
   EXPECT_TRUE(machine->keyboard.empty());
+}
+
+TEST_F(SettingsFileTest, AFileThatIsNoRegularFileIsWarnedAboutAndTheDefaultsStand) {
+  fs::create_symlink("/dev/zero", dir / "DURNAX.INI");
+  EXPECT_THROW(ReadSettings(*d), ProgramHalt);  // the warning waits for a key
+  EXPECT_TRUE(fixture.screenHas("Cannot read DURNAX.INI: not a regular file"));
+
+  fs::remove(dir / "DURNAX.INI");
+  ASSERT_EQ(::mkfifo((dir / "DURNAX.INI").c_str(), 0600), 0);
+  d->link.baudRate = 1200;
+  fixture.feed({"Enter"});
+  ReadSettings(*d);
+  EXPECT_EQ(d->link.baudRate, 9600);
+  EXPECT_EQ(d->link.comPortName, "COM1");
 }
 
 }  // namespace

@@ -141,6 +141,10 @@ TEST(ParameterEntry, EachFormRejectsWhatDoesNotFit) {
       {0, 0.5, 7, kPhysical, "1.25", 3},
       {0, 0.5, 7, kPhysical, "-1.25", 0xFFFD},
       {0, 0.1, 7, kPhysical, "3276.8", none},
+      // x / 0.1 in the real type: exactly 12.5, -12.5 and 32767.5, rounded away from zero.
+      {0, 0.1, 7, kPhysical, "1.25", 13},
+      {0, 0.1, 7, kPhysical, "-1.25", 0xFFF3},
+      {0, 0.1, 7, kPhysical, "3276.75", none},
       {0, 1, 7, kPhysical, "abc", none},
       {2, 1, 7, kPhysical, "1", none},
       // Hexadecimal, whatever the format.

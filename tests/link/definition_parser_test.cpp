@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "config/configuration.h"
 #include "link/decimal_text.h"
@@ -59,13 +61,20 @@ TEST_F(DefinitionParser, DivisorAndTheDefaultsTable) {
       {":500", 0.002, 40.0, 10.0, 3},
       {":5000", 0.0002, 5.0, 1.25, 3},
       {":20000", 0.00005, 1.0, 0.25, 4},
+      // 1 / (1 / 15000) comes back as exactly 15000 in the real type, so the last row does
+      // not apply; with 1 / 4000 it comes back a little above 4000 and its row does.
+      {":15000", 1.0 / 15000, 5.0, 1.25, 3},
+      {":4000", 0.00025, 5.0, 1.25, 3},
+      {"*0.02", 0.02, 400.0, 100.0, 1},  // exactly 50: not above
       {"*0", 1.0, 32000.0, 8000.0, 0},
       {"*1e999", 1.0, 32000.0, 8000.0, 0},
       {"*-2", -2.0, 400.0, 100.0, 1},
+      // Too small for the 6-byte real (read as 0) or too large (not a number): taken as 1.
       {":1e-320", 1.0, 32000.0, 8000.0, 0},
-      // Too small for the 6-byte real: stored as 0, so taken as 1.
       {":4e110", 1.0, 32000.0, 8000.0, 0},
       {"*1e-60", 1.0, 32000.0, 8000.0, 0},
+      // A divisor near the largest real still gives a factor, near the smallest one.
+      {":1.7e38", 1.0 / 1.7e38, 1.0, 0.25, 4},
   };
   for (const Case& k : cases) {
     formats(std::string("#4") + k.field);
@@ -131,6 +140,19 @@ TEST_F(DefinitionParser, FormatFieldsBeyondEntry80AreDroppedAndOddValuesAreBound
   EXPECT_EQ(c.parameterDefs[0].name, "SPARE");
 }
 
+TEST_F(DefinitionParser, NegativeValueTypesStayNotANumber) {
+  struct Case {
+    const char* text;
+    std::int16_t valueType;
+  };
+  const Case cases[] = {{"1", 1},     {"-1", -1}, {"-32768", -32768}, {"-70000", -32768},
+                        {"255", 255}, {"256", 0}, {"x", 0},           {"- 1", -1}};
+  for (const Case& k : cases) {
+    formats(std::string("#3!") + k.text);
+    EXPECT_EQ(c.formatDefs[3].valueType, k.valueType) << k.text;
+  }
+}
+
 TEST_F(DefinitionParser, ErrorTexts) {
   ParseErrorDefinitions(c, "1,Overcurrent#2,A text longer than sixteen#  7 ,Seven#300,Far#3,Last");
   EXPECT_EQ(c.errorTexts[0], "OK");
@@ -155,17 +177,35 @@ TEST_F(DefinitionParser, ErrorTexts) {
 
 TEST(DecimalText, IntegersAndReals) {
   long i = 0;
-  double r = 0;
   EXPECT_TRUE(ParseDecimalInteger("-12", i));
   EXPECT_EQ(i, -12);
   for (const char* bad : {"", "+", "1.0", "0x10", " 1", "12a"})
     EXPECT_FALSE(ParseDecimalInteger(bad, i)) << bad;
-  EXPECT_TRUE(ParseDecimalReal("-1.5e2", r));
-  EXPECT_EQ(r, -150.0);
-  EXPECT_TRUE(ParseDecimalReal(".5", r));
-  EXPECT_EQ(r, 0.5);
-  for (const char* bad : {"", ".", "1e", "inf", "nan", "0x1p3", "1e400", "1..2", "2.0.5"})
+
+  // Expected bytes computed outside this program with exact rational arithmetic (Python's
+  // fractions.Fraction), rounded by hand to 40 significant bits, ties to even.
+  const std::pair<const char*, std::array<std::uint8_t, 6>> reals[] = {
+      {"-1.5e2", {0x88, 0, 0, 0, 0, 0x96}},
+      {".5", {0x80, 0, 0, 0, 0, 0}},
+      {"+0.1", {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}},
+      {"65535.4", {0x90, 0x66, 0x66, 0x66, 0xFF, 0x7F}},
+      {"1000e-4", {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}},
+      {"1.14222222194166534", {0x81, 0x01, 0x78, 0x56, 0x34, 0x12}},  // just above a tie
+      {"-0", {}},
+      {"1e-40", {}},
+      {"1e-99999999999999999999", {}},
+      {"1.7014118346E+38", {0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 0x7F}},
+  };
+  for (const auto& [text, bytes] : reals) {
+    Real6 r;
+    EXPECT_TRUE(ParseDecimalReal(text, r)) << text;
+    EXPECT_EQ(r.bytes, bytes) << text;
+  }
+  Real6 r = 7;
+  for (const char* bad : {"", ".", "1e", "inf", "nan", "0x1p3", "1e39", "1.7014118347e38",
+                          "1e99999999999999999999", "1..2", "2.0.5", " 1", "1 "})
     EXPECT_FALSE(ParseDecimalReal(bad, r)) << bad;
+  EXPECT_EQ(r, 7);
 }
 
 }  // namespace

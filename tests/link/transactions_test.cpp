@@ -216,7 +216,8 @@ TEST(ConverterQueries, ToolVersionNumbers) {
                         {"DURNAX V", 0.0},
                         {"DURNAX V2.0.1", 0.0},
                         {"DURNAX V12", 12.0}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ToolVersionNumber(c.text), c.version) << c.text;
+  // Read as a real: 2.05 is the real nearest to it.
+  for (const Case& c : cases) EXPECT_NEAR(ToolVersionNumber(c.text), c.version, 1e-11) << c.text;
 }
 
 TEST(ConverterQueries, ErrorCountersSequenceAndStatistics) {

@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/file_size_limit.h"
+
 namespace durnax {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t kAnySize = 1 << 20;
 
 class DosFilesTest : public ::testing::Test {
  protected:
@@ -107,18 +111,18 @@ TEST_F(DosFilesTest, DataFilesComeFromTheProjectFirstThenEachDataDirectoryInOrde
   Put(root_ / "data1" / "DURNAX.MSK", "mask1");
   DosFiles f = files();
   std::string bytes;
-  ASSERT_TRUE(f.readDataFile("DURNAX.HLP", bytes));
+  ASSERT_TRUE(f.readDataFile("DURNAX.HLP", kAnySize, bytes));
   EXPECT_EQ(bytes, "second");
-  ASSERT_TRUE(f.readDataFile("DURNAX.MSK", bytes));
+  ASSERT_TRUE(f.readDataFile("DURNAX.MSK", kAnySize, bytes));
   EXPECT_EQ(bytes, "mask1");
   Put(project() / "Durnax.Msk", "own");
-  ASSERT_TRUE(f.readDataFile("DURNAX.MSK", bytes));
+  ASSERT_TRUE(f.readDataFile("DURNAX.MSK", kAnySize, bytes));
   EXPECT_EQ(bytes, "own");
 
   std::string error;
-  EXPECT_FALSE(f.readDataFile("ERR_DEF.DAT", bytes, &error));
+  EXPECT_FALSE(f.readDataFile("ERR_DEF.DAT", kAnySize, bytes, &error));
   EXPECT_NE(error.find("ERR_DEF.DAT"), std::string::npos);
-  EXPECT_FALSE(f.readAll("DURNAX.HLP", bytes, &error));  // only a data file
+  EXPECT_FALSE(f.readAll("DURNAX.HLP", kAnySize, bytes, &error));  // only a data file
 }
 
 TEST_F(DosFilesTest, NewFilesGetUpperCaseNamesExistingOnesKeepTheirs) {
@@ -140,7 +144,7 @@ TEST_F(DosFilesTest, NewFilesGetUpperCaseNamesExistingOnesKeepTheirs) {
   EXPECT_EQ(Get(project() / "DURDUMP.TXT"), "one two");
 
   std::string bytes;
-  ASSERT_TRUE(f.readAll("durdump.txt", bytes));
+  ASSERT_TRUE(f.readAll("durdump.txt", kAnySize, bytes));
   EXPECT_EQ(bytes, "one two");
   ASSERT_TRUE(f.erase("Durdump.Txt"));
   EXPECT_FALSE(f.exists("DURDUMP.TXT"));
@@ -188,6 +192,97 @@ TEST_F(DosFilesTest, WritingIntoAMissingPathReportsTheReason) {
   EXPECT_FALSE(files().append("PLAIN\\X.PAR", "new", &error));
   EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
   EXPECT_FALSE(files().writeReplace("SUB\\", "x", &error));
+}
+
+// --- files that are not what they claim ---------------------------------------------------
+
+TEST_F(DosFilesTest, ReadsRegularFilesOnlyAndNoMoreThanTheFormatHolds) {
+  // A FIFO without a writer would block the open; a device would stream for ever.
+  ASSERT_EQ(::mkfifo((project() / "DEFAULT.CFV").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", project() / "DEFAULT.CFF");
+  fs::create_symlink("/dev/zero", root_ / "data1" / "ERR_DEF.DAT");
+  // 200 MB without using the disk: a sparse file.
+  Put(project() / "DEFAULT.CFP", "");
+  fs::resize_file(project() / "DEFAULT.CFP", 200u << 20);
+  Put(project() / "SHORT.DAT", "V1.0");
+
+  DosFiles f = files();
+  std::string bytes = "before", error;
+  for (const char* name : {"DEFAULT.CFV", "DEFAULT.CFF"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(f.exists(name));
+    EXPECT_FALSE(f.readAll(name, kAnySize, bytes, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(bytes, "before");
+  }
+  EXPECT_FALSE(f.readDataFile("ERR_DEF.DAT", kAnySize, bytes, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+  ASSERT_TRUE(f.readAll("DEFAULT.CFP", 12600, bytes));
+  EXPECT_EQ(bytes.size(), 12600u);
+  ASSERT_TRUE(f.readAll("SHORT.DAT", 24, bytes));
+  EXPECT_EQ(bytes, "V1.0");
+  ASSERT_TRUE(f.readAll("SHORT.DAT", 2, bytes));
+  EXPECT_EQ(bytes, "V1");
+
+  // Whether a file can be opened is answered at once, also for a FIFO.
+  EXPECT_TRUE(f.canOpen("default.cfv"));
+  EXPECT_TRUE(f.canOpen("SHORT.DAT"));
+  EXPECT_FALSE(f.canOpen("NOSUCH.DAT"));
+  EXPECT_FALSE(f.canOpen("SHORT.DAT\\X"));
+  Put(root_ / "data2" / "DURNAX.HLP", "#Start");
+  EXPECT_FALSE(f.canOpen("DURNAX.HLP"));
+  EXPECT_TRUE(f.canOpenData("DURNAX.HLP"));
+}
+
+// --- several files replaced as one -----------------------------------------------------------
+
+TEST_F(DosFilesTest, FilesThatBelongTogetherAreReplacedAllOrNone) {
+  Put(project() / "SET.ONE", "old one");
+  Put(project() / "SET.TWO", "old two");
+  Put(project() / "SET.THR", "old three");
+  const std::string big(5000, 'x');
+  const DosFiles::NewContent set[] = {{"SET.ONE", "new one"},
+                                      {"SET.NEW", "a file that was not there"},
+                                      {"SET.TWO", big},
+                                      {"SET.THR", "new three"}};
+  const std::vector<std::string> before = {"SET.ONE", "SET.THR", "SET.TWO"};
+  auto unchanged = [&] {
+    EXPECT_EQ(Get(project() / "SET.ONE"), "old one");
+    EXPECT_EQ(Get(project() / "SET.TWO"), "old two");
+    EXPECT_EQ(Get(project() / "SET.THR"), "old three");
+  };
+  DosFiles f = files();
+  std::string failed, error;
+
+  {
+    // The disk fills up while the third file is written.
+    testing::FileSizeLimit limit(1000);
+    EXPECT_FALSE(f.writeReplaceAll(set, &failed, &error));
+  }
+  EXPECT_EQ(failed, "SET.TWO");
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  unchanged();
+  EXPECT_EQ(Listing(), before);  // no temporary file left, no new file either
+
+  // Every file is written, but the last one cannot take its name: those renamed before it
+  // go back, the new one goes away.
+  fs::remove(project() / "SET.THR");
+  fs::create_directory(project() / "SET.THR");
+  EXPECT_FALSE(f.writeReplaceAll(set, &failed, &error));
+  EXPECT_EQ(failed, "SET.THR");
+  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+  EXPECT_EQ(Get(project() / "SET.ONE"), "old one");
+  EXPECT_EQ(Get(project() / "SET.TWO"), "old two");
+  EXPECT_EQ(Listing(), before);
+
+  fs::remove(project() / "SET.THR");
+  ASSERT_TRUE(f.writeReplaceAll(set, &failed, &error)) << error;
+  EXPECT_EQ(Get(project() / "SET.ONE"), "new one");
+  EXPECT_EQ(Get(project() / "SET.NEW"), "a file that was not there");
+  EXPECT_EQ(Get(project() / "SET.TWO"), big);
+  EXPECT_EQ(Get(project() / "SET.THR"), "new three");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"SET.NEW", "SET.ONE", "SET.THR", "SET.TWO"}));
 }
 
 TEST_F(DosFilesTest, SearchMatchesDosWildcardsOnRegularFiles) {

@@ -80,6 +80,39 @@ TEST(Windows, ClosingRestoresTheScreenByteForByteAndOneExtraCloseRepeatsTheOuter
   EXPECT_EQ(d.ui.screenSaveOffset, 0u);
 }
 
+TEST(Windows, WithoutASaveBlockClosingDrawsTheBackgroundAndTheWindowsBelow) {
+  UiFixture f(32);  // too little extended memory for the screen-save block
+  Durnax& d = f.d();
+  ASSERT_EQ(d.ui.screenSaveBlock, 0);
+  DrawBackground(d);
+  const auto background = f.machine().video.memory;
+  OpenWindow(d, 5, 5, 40, 15, colour::kWhite, colour::kCyan, true, "One", "~K~ey", kDoubleFrame);
+  const auto withFirst = f.machine().video.memory;
+  WriteAt(d, 7, 7, "contents of the first window");
+  const std::uint8_t lastError = d.xms.xmsLastError;  // of the failed allocation
+  f.machine().speaker.clearLog();
+
+  OpenWindow(d, 20, 8, 60, 20, colour::kWhite, colour::kBlue, true, "Two", "", kSingleFrame);
+  d.screen.gotoXY(3, 4);
+  d.screen.textColor(colour::kYellow);
+  const std::uint8_t colours = d.screen.textAttr();
+  CloseWindow(d);
+  // The first window's frame stands again; its contents are gone with the screen. The
+  // colours and the cursor stay as the caller left them, as after a restored screen.
+  EXPECT_EQ(f.machine().video.memory, withFirst);
+  EXPECT_EQ(d.screen.textAttr(), colours);
+  EXPECT_EQ(d.screen.whereX(), 3);
+  EXPECT_EQ(d.screen.whereY(), 4);
+  CloseWindow(d);
+  EXPECT_EQ(f.machine().video.memory, background);
+  CloseWindow(d);  // one more than were opened
+  EXPECT_EQ(f.machine().video.memory, background);
+  // No driver error report, no tone.
+  EXPECT_EQ(d.xms.xmsLastError, lastError);
+  EXPECT_TRUE(f.machine().speaker.log().empty());
+  EXPECT_FALSE(f.screenHas("XMS-Error"));
+}
+
 TEST(Windows, ParkedLineBufferComesBackAndItsBlockIsFreed) {
   UiFixture f;
   Durnax& d = f.d();
