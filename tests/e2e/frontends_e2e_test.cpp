@@ -2,6 +2,7 @@
 // from outside as a person would see it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -136,28 +137,31 @@ TEST_F(FrontendEndToEnd, TerminalIsRestoredOnSigterm) {
 // A kill ends the program through its exit handler with the status a shell gives a process
 // ended by that signal, so that scripts can tell it from a quit.
 TEST_F(FrontendEndToEnd, TerminationSignalsEndWith128PlusTheSignal) {
-  std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\nwait 120s\n";
+  // The script says when the program runs its main loop, then waits.
+  std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\ndump ready.txt\nwait 120s\n";
   for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
-    fs::remove(dir_ / "pid.txt");
-    fs::remove(dir_ / "done.txt");
-    std::string cmd = "cd '" + dir_.string() + "' && (sh -c 'echo $$ >pid.txt; exec \"$0\" " +
-                      "--headless --link none --script s.txt DEFAULT' '" + DURNAX_BINARY +
-                      "' </dev/null >out.txt 2>err.txt; echo $? >done.txt) &";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    fs::remove(dir_ / "ready.txt");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen("err.txt", "w", stderr);
+      ::execl(DURNAX_BINARY, DURNAX_BINARY, "--headless", "--link", "none", "--script", "s.txt",
+              "DEFAULT", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
     auto end = std::chrono::steady_clock::now() + 20s;
-    while (ReadFile(dir_ / "pid.txt").empty() && std::chrono::steady_clock::now() < end)
+    while (!fs::exists(dir_ / "ready.txt") && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(50ms);
-    pid_t pid = std::atoi(ReadFile(dir_ / "pid.txt").c_str());
-    ASSERT_GT(pid, 1);
-    // Once the program runs its main loop (the script is then at its long wait).
-    std::this_thread::sleep_for(1s);
     ::kill(pid, sig);
-    while (!fs::exists(dir_ / "done.txt") && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(ReadFile(dir_ / "done.txt"), std::to_string(128 + sig) + "\n")
-        << ReadFile(dir_ / "err.txt");
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    // An exit of its own, not the signal's default action (after which a shell would show
+    // the same number).
+    ASSERT_TRUE(WIFEXITED(status)) << ReadFile(dir_ / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
   }
 }
 
