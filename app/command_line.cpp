@@ -2,23 +2,43 @@
 
 #include "app/durnax.h"
 #include "config/file_operations.h"
+#include "config/project_name.h"
 #include "ui/message_box.h"
+#include "ui/screen.h"
 
 namespace durnax {
+namespace {
+
+constexpr std::string_view kProjectHint =
+    "A project = the configuration files of one converter. Enter opens it, Tab: list";
+constexpr int kHintRow = 24;
+constexpr int kHintColumn = 41 - static_cast<int>(kProjectHint.size()) / 2;
+
+}  // namespace
+
+std::string ProjectNameArgument(const std::string& first) {
+  std::string name = first.substr(0, 40);
+  if (name == "debug") name = "DEFAULT";
+  if (name.size() > 8) name.resize(8);
+  return name;
+}
 
 void ParseCommandLine(Durnax& d) {
   const auto& args = d.arguments;
   if (args.empty()) {
     // The project is chosen from its configuration files; leaving the choice takes the
-    // default project.
+    // default project. A new user learns on the spot what is asked.
+    d.screen.textColor(colour::kWhite);
+    d.screen.textBackground(colour::kBlue);
+    WriteAt(d, kHintColumn, kHintRow, kProjectHint);
     if (!ChangeProjectName(d)) d.config.projectName = "DEFAULT";
+    d.screen.textBackground(colour::kBlue);
+    WriteAt(d, kHintColumn, kHintRow, std::string(kProjectHint.size(), ' '));
   } else {
-    std::string first = args[0].substr(0, 40);
-    if (first == "debug") first = "DEFAULT";
-    if (first.size() > 8) first.resize(8);
-    // The project name becomes the base of the files the program reads and writes; a name
-    // with a directory part would reach outside the project directory.
-    if (first.find_first_of("/\\:") != std::string::npos) {
+    std::string first = ProjectNameArgument(args[0]);
+    // The program entry refuses such a name before the start; a caller that passes one
+    // anyway gets the default project rather than files outside the project directory.
+    if (!ProjectNameProblem(first).empty()) {
       ShowWarning(d, "invalid project name: " + first, false);
       first = "DEFAULT";
     }

@@ -5,6 +5,9 @@ namespace durnax {
 
 struct Durnax;
 
+// The project name the first argument gives: "debug" means the default project, and a
+// longer name keeps its first 8 characters.
+std::string ProjectNameArgument(const std::string& first);
 // Takes the project name and the word "debug" from the program's arguments.
 void ParseCommandLine(Durnax& d);
 // The documentation file name derived from the configuration name: "Para" and the version

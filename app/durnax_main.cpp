@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/durnax.h"
+#include "app/frontend_choice.h"
 #include "app/program.h"
+#include "config/project_name.h"
 #include "platform/cp437.h"
 #include "platform/data_directories.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/termination_signals.h"
+#include "sim/open_serial_backend.h"
 
 #if __has_include("platform/terminal/terminal_frontend.h")
 #include "platform/terminal/terminal_frontend.h"
@@ -35,29 +40,43 @@ constexpr int kExitUsage = 2;
 
 const char* kUsage =
     "Usage: durnax [OPTIONS] [PROJECT] [debug]\n"
-    "Service tool for the vehicle drive converter.\n"
+    "Service tool for the vehicle drive converter. Run it in a project directory: the\n"
+    "configuration files are read and written in the current directory.\n"
     "\n"
-    "  PROJECT              project name (configuration files PROJECT.CFV, .CFP, ...)\n"
+    "  PROJECT              project name, 1 to 8 letters, digits or $ - _ ~: the base name\n"
+    "                       of the configuration files PROJECT.CFV, .CFP, .CFF, .ERR, .DAT.\n"
+    "                       Without it the program first asks for a project: type a name\n"
+    "                       or pick one of the directory's .CFP files (Tab), Enter opens it,\n"
+    "                       Esc takes DEFAULT.\n"
     "  debug                keep the standard timer rate; the idle loop watches the link\n"
     "\n"
     "Options:\n"
-    "  --ui sdl|term|headless  choose the display (default: window if a display is\n"
-    "                          available, else the terminal, else headless)\n"
-    "  --headless           same as --ui headless\n"
+    "  --ui sdl|term|headless  choose the display (default: a window when there is a\n"
+    "                          display, else the terminal, else headless with --script)\n"
+    "  --headless           same as --ui headless (needs --script)\n"
     "  --script FILE        type the keys of a key script (see README)\n"
     "  --virtual-time       run on a virtual clock that moves only while the program waits\n"
+    "                       (the line is then the simulator or none, which is the default)\n"
     "  --xms KB             size of extended memory in KB (0 = no driver; default 16384)\n"
     "  --link SPEC          converter link: a device path, tcp:HOST:PORT, sim,\n"
     "                       sim:KEY=VALUE,... (simulator options, see convsim --help)\n"
-    "                       or none\n"
+    "                       or none; default: the port of DURNAX.INI\n"
     "  --sim                same as --link sim (the built-in converter simulator)\n"
     "  --help               show this help and exit\n"
-    "  --version            show the version and exit\n";
+    "  --version            show the version and exit\n"
+    "\n"
+    "Files in the project directory: DURNAX.INI (settings, optional), the configuration\n"
+    "files above, DURNAX.HLP (help; the shipped one when absent).\n"
+    "\n"
+    "Exit status: 0 after Quit and every orderly end; 2 for a usage error (option, project\n"
+    "name, link, display, script file); 3 when a script's wait-text or expect-text fails;\n"
+    "128 + the signal number after SIGINT (130), SIGHUP (129) or SIGTERM (143).\n";
 
 struct Options {
   std::string ui;
   std::string script;
   std::string link;
+  bool linkGiven = false;
   bool virtualTime = false;
   std::uint32_t xmsKb = 16384;
   std::vector<std::string> programArgs;
@@ -116,8 +135,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       const char* v = value("a device path, tcp:HOST:PORT or sim");
       if (!v) return kExitUsage;
       o.link = v;
+      o.linkGiven = true;
     } else if (a == "--sim") {
       o.link = "sim";
+      o.linkGiven = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       std::cerr << "durnax: unknown option " << a << "\nTry 'durnax --help'.\n";
       return kExitUsage;
@@ -128,26 +149,85 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
-std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
-  std::string error;
-  std::string ui = o.ui;
-#if defined(DURNAX_HAVE_WINDOW)
-  if (ui == "sdl" || (ui.empty() && DisplayAvailable())) {
-    if (auto f = MakeSdlFrontend(&error)) return f;
-    if (ui == "sdl") std::cerr << "durnax: no window: " << error << "\n";
+// Checks that the options fit together; false after a message.
+bool CheckCombination(Options& o) {
+  if (o.linkGiven) {
+    std::string error;
+    if (!CheckLineName(o.link, error)) {
+      std::cerr << "durnax: --link: " << error << "\n";
+      return false;
+    }
   }
-#else
-  if (ui == "sdl") std::cerr << "durnax: this build has no window support\n";
-#endif
+  if (o.virtualTime) {
+    // The converter at the far end of a real line lives in real time: the program's clock
+    // racing ahead would flood it with commands and judge its silence wrongly.
+    if (o.linkGiven && IsRealTimeLine(o.link)) {
+      std::cerr << "durnax: --virtual-time works only with --link sim or none, not with the "
+                   "real line \""
+                << o.link << "\"\n";
+      return false;
+    }
+    if (!o.linkGiven) o.link = "none";
+  }
+  if (!o.programArgs.empty()) {
+    const std::string name = ProjectNameArgument(o.programArgs[0]);
+    if (std::string problem = ProjectNameProblem(name); !problem.empty()) {
+      std::cerr << "durnax: invalid project name \"" << name << "\": " << problem << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TerminalThere() {
 #if defined(DURNAX_HAVE_TERMINAL)
-  if (ui == "term" || (ui.empty() || ui == "sdl")) {
-    if (auto f = MakeTerminalFrontend(&error)) return f;
-    if (ui == "term") std::cerr << "durnax: no terminal: " << error << "\n";
-  }
+  return TerminalAvailable();
+#else
+  return false;
 #endif
-  if (ui != "headless")
-    std::cerr << "durnax: no display and no terminal available; running headless\n";
-  return std::make_unique<Frontend>();
+}
+
+bool DisplayThere() {
+#if defined(DURNAX_HAVE_WINDOW)
+  return DisplayAvailable();
+#else
+  return false;
+#endif
+}
+
+// The display the program runs on, or nothing after a message.
+std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
+  const bool haveScript = !o.script.empty();
+  // Only the default choice asks whether a display is there: the question starts SDL.
+  const bool display = o.ui.empty() && DisplayThere();
+  const FrontendPlan plan = PlanFrontend(o.ui, haveScript, display, TerminalThere());
+  if (plan.candidates.empty()) {
+    std::cerr << "durnax: " << plan.refusal << "\n";
+    return nullptr;
+  }
+  for (FrontendKind kind : plan.candidates) {
+    std::string error;
+    switch (kind) {
+      case FrontendKind::kWindow:
+#if defined(DURNAX_HAVE_WINDOW)
+        if (auto f = MakeSdlFrontend(&error)) return f;
+        std::cerr << "durnax: no window: " << error << "\n";
+#else
+        std::cerr << "durnax: this build has no window support\n";
+#endif
+        break;
+      case FrontendKind::kTerminal:
+#if defined(DURNAX_HAVE_TERMINAL)
+        if (auto f = MakeTerminalFrontend(&error)) return f;
+        std::cerr << "durnax: no terminal: " << error << "\n";
+#endif
+        break;
+      case FrontendKind::kHeadless:
+        return std::make_unique<Frontend>();
+    }
+  }
+  std::cerr << "durnax: " << NoFrontendMessage(o.ui, haveScript) << "\n";
+  return nullptr;
 }
 
 std::vector<std::string> DataDirectories() {
@@ -161,6 +241,7 @@ std::vector<std::string> DataDirectories() {
 int main(int argc, char** argv) {
   Options options;
   if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+  if (!CheckCombination(options)) return kExitUsage;
 
   KeyScript script;
   if (!options.script.empty()) {
@@ -183,6 +264,9 @@ int main(int argc, char** argv) {
   mo.dataDirectories = DataDirectories();
 
   std::unique_ptr<Frontend> frontend = ChooseFrontend(options);
+  if (!frontend) return kExitUsage;
+  InstallTerminationSignals();
+  frontend = HaltOnTerminationSignals(std::move(frontend));
   Machine machine(mo, frontend.get());
   if (!options.script.empty()) machine.setScript(&script);
 

@@ -52,6 +52,9 @@ void MainProgram(Durnax& d) {
   d.screen.textBackground(colour::kBlue);
   CursorOff(d);
   d.screen.clrScr();
+  // What comes before the main menu (the customer notice, the project choice, a line's
+  // warning) stands on the program's own screen rather than on an empty one.
+  DrawBackground(d);
   d.config.resyncPending = true;
   d.config.linkSilent = true;
   d.screen.randomize();

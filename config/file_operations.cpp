@@ -5,7 +5,9 @@
 #include "app/durnax.h"
 #include "config/config_files.h"
 #include "config/file_selection.h"
+#include "config/project_name.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
 #include "ui/windows.h"
 
 namespace durnax {
@@ -31,12 +33,29 @@ enum Item : std::uint8_t {
   kChangeProjectName = 7,
 };
 
+constexpr int kInfoColumn = 40;
+constexpr int kInfoRow = 15;
+constexpr std::int64_t kConfirmationMs = 1000;
+
+// Says what a save wrote, for a second: the user sees under which name it went.
+void ConfirmSave(Durnax& d) {
+  OpenMessageBox(d, kInfoColumn, kInfoRow,
+                 "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT", "Info", "");
+  d.screen.delay(kConfirmationMs);
+  CloseWindow(d);
+}
+
 }  // namespace
 
 bool ChangeProjectName(Durnax& d) {
   std::string name = d.config.projectName;
-  if (!SelectFile(d, name, kProjectExtension, kProjectStrip, kProjectNameChars)) return false;
-  name.resize(name.size() - kProjectStrip);
+  for (;;) {
+    if (!SelectFile(d, name, kProjectExtension, kProjectStrip, kProjectNameChars)) return false;
+    name.resize(name.size() - kProjectStrip);
+    // A file name may name a directory or a drive; a project name is a plain base name.
+    if (ProjectNameProblem(name).empty()) break;
+    Beep(d);
+  }
   d.config.projectName = name;
   return true;
 }
@@ -47,7 +66,7 @@ void FileOperationsMenu(Durnax& d) {
     RunMenu(d, kMenuColumn, kMenuRow, "File Operations", kMenuItems, choice);
     switch (choice) {
       case kSaveConfiguration:
-        SaveConfiguration(d);
+        if (SaveConfiguration(d)) ConfirmSave(d);
         break;
       case kLoadConfiguration:
         LoadConfiguration(d);

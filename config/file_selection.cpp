@@ -8,11 +8,16 @@
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
 #include "ui/file_checks.h"
+#include "ui/help_viewer.h"
+#include "ui/key_codes.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
 namespace durnax {
+namespace {
+constexpr std::string_view kHelpTopic = "Select File";
+}  // namespace
 
 namespace {
 
@@ -84,6 +89,8 @@ std::vector<std::string> StrippedFileNames(const std::vector<std::string>& names
   std::vector<std::string> out;
   for (const std::string& name : names) {
     if (static_cast<int>(name.size()) <= strip || HoldsListMarks(name)) continue;
+    // A host name beyond ASCII has no exact DOS name to show or to choose.
+    if (std::any_of(name.begin(), name.end(), [](char ch) { return ch & 0x80; })) continue;
     std::string shown = name.substr(0, name.size() - static_cast<std::size_t>(strip));
     if (shown.size() > kNameColumns) continue;
     if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(std::move(shown));
@@ -136,8 +143,16 @@ bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int st
     SearchSelectionList list(d, state, items);
     std::string text = name;
     for (;;) {
+      const std::string before = text;
       list.RunSearch(state, items, text);
       if (state.result == list_result::kCancelled) break;
+      if (state.result == list_result::kCommand) {
+        // From the list the command's text is its key; from the name line, what was typed.
+        const bool fromList = text.size() == 1 && static_cast<std::uint8_t>(text[0]) >= 129;
+        if (!fromList || static_cast<std::uint8_t>(text[0]) == key::kF10) ShowHelp(d, kHelpTopic);
+        if (fromList) text = before;
+        continue;
+      }
       if (state.result != list_result::kAccepted && state.result != list_result::kNoMatch) {
         continue;
       }

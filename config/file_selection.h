@@ -30,8 +30,8 @@ bool ConfirmOverwrite(Durnax& d, std::string_view name);
 
 // The pure parts of ListFiles, for the table tests.
 // Names in the order given, each without its last `strip` characters; names not longer
-// than `strip`, names that do not fit a list field, names holding the list's mark bytes
-// and repeats are left out.
+// than `strip`, names beyond ASCII, names that do not fit a list field, names holding the
+// list's mark bytes and repeats are left out.
 std::vector<std::string> StrippedFileNames(const std::vector<std::string>& names, int strip);
 // One list row: two pick fields of 14 columns around the separator, a name in each from
 // its second column ("" leaves a field empty).

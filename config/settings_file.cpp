@@ -11,6 +11,8 @@
 #include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"
+#include "ui/message_box.h"
+#include "ui/windows.h"
 
 namespace durnax {
 
@@ -30,6 +32,8 @@ constexpr char kCtrlZ = '\x1A';
 // Shown at start-up when the settings leave the user at the customer level.
 constexpr std::string_view kCustomerNotice = "Customer Mode";
 constexpr std::int64_t kNoticeMs = 1000;
+constexpr int kNoticeColumn = 40;
+constexpr int kNoticeRow = 12;
 
 // A decimal integer with an optional sign that fits 32 bits.
 // An integer value of the file: a 32-bit signed number, nothing else on the word.
@@ -136,8 +140,10 @@ void ReadSettings(Durnax& d) {
   }
 
   if (d.config.userLevel == kCustomerLevel) {
-    d.screen.writeLine(kCustomerNotice);
+    // On the background screen, in a box that goes with the pause.
+    OpenMessageBox(d, kNoticeColumn, kNoticeRow, kCustomerNotice, "Info", "");
     d.screen.delay(kNoticeMs);
+    CloseWindow(d);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "app/durnax.h"
 #include "sim/open_serial_backend.h"
 #include "ui/conversions.h"
+#include "ui/idle_poll.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -13,7 +14,7 @@ namespace durnax {
 namespace {
 
 constexpr std::size_t kWarningWidth = 70;
-constexpr Micros kWarningShown = 3 * kMicrosPerSecond;
+constexpr std::string_view kKeyHint = " press any key ";
 constexpr int kWarningTopRow = 8;
 
 std::vector<std::string> Wrap(const std::string& text) {
@@ -57,10 +58,6 @@ void ReportLineProblem(Durnax& d) {
   std::vector<std::string> text;
   if (!l.lineError.empty()) {
     text.push_back("No converter link: " + l.lineError + ".");
-    if (l.lineError.find("dialout") == std::string::npos)
-      text.push_back(
-          "Serial devices are usually open to the members of the group dialout: "
-          "sudo usermod -aG dialout $USER, then log in again.");
     text.push_back(
         "DURNAX goes on without a converter; saved configurations and traces can "
         "still be used.");
@@ -88,19 +85,18 @@ void ShowLongWarning(Durnax& d, const std::vector<std::string>& paragraphs) {
   const int x2 = x1 + static_cast<int>(width) + 3;
   const int y2 = kWarningTopRow + static_cast<int>(lines.size()) + 1;
   OpenWindow(d, x1, kWarningTopRow, x2, y2, colour::kLightGrey, colour::kRed, true, "Warning",
-             "press any key", kSingleFrame);
+             kKeyHint, kSingleFrame);
+  // A key bar on red is left out of the frame on the text screen; this box says what ends it.
+  if (TextScreenShown(d)) WriteAt(d, x1 + 2, y2, kKeyHint);
   d.screen.textColor(colour::kWhite);
   for (std::size_t i = 0; i < lines.size(); ++i)
     WriteAt(d, x1 + 2, kWarningTopRow + 1 + static_cast<int>(i), lines[i]);
-  // Scripts and unattended starts must not hang here: the box also goes after a while.
-  const Micros until = d.machine.clock.now() + kWarningShown;
-  while (d.machine.clock.now() < until) {
-    if (d.screen.keyPressed()) {
-      d.screen.readKey();
-      DiscardWaitingKeys(d);
-      break;
-    }
+  // The box stays until it has been read; the status line goes on telling the link's state.
+  while (!d.screen.keyPressed()) {
+    if (!d.app.startingUp) DrawStatusIndicator(d);
   }
+  d.screen.readKey();
+  DiscardWaitingKeys(d);
   CloseWindow(d);
 }
 

@@ -16,12 +16,13 @@ std::string LineSpec(const Durnax& d);
 void ConnectLine(Durnax& d);
 // Shows what went wrong with the line (it could not be opened or refused the character
 // format, or has something to say about itself) in a warning box that stays until a key
-// is pressed or a few seconds have passed. Nothing when all is well.
+// is pressed. Nothing when all is well.
 void ReportLineProblem(Durnax& d);
 // Shows a message the line has for the user (a lost connection, an adapter that cannot
 // carry the ninth bit) once.
 void ReportLineNotice(Durnax& d);
-// A warning box of several lines, each cut into lines of at most 70 characters.
+// A warning box of several lines, each cut into lines of at most 70 characters, that stays
+// until a key is pressed (its frame says so) while the status line follows the link.
 void ShowLongWarning(Durnax& d, const std::vector<std::string>& paragraphs);
 
 }  // namespace durnax

@@ -61,6 +61,8 @@ void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::stri
   while (!done) {
     LineEditor e;
     EditorStart(d_, s_.x + 1, s_.y - 3, s_.width, s_.result, searchText_, e);
+    // F10 on the search line ends the run as on the list: a command the caller answers.
+    e.helpKeyEnds = true;
     auto follow = [&] {
       DrawLine(s_.cur);
       searchText_ = Cut(e.text);

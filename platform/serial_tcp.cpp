@@ -1,5 +1,7 @@
 #include "platform/serial_tcp.h"
 
+#include <cctype>
+
 namespace durnax {
 
 TcpSerialBackend::TcpSerialBackend(std::string host, std::uint16_t port)
@@ -13,10 +15,21 @@ bool TcpSerialBackend::configure(const LineSettings&) {
   return true;
 }
 
+std::string TcpSerialBackend::address() const {
+  return host_ + ":" + std::to_string(port_);
+}
+
+void TcpSerialBackend::reportOnce(const std::string& text) {
+  if (reported_) return;
+  setError(text);
+  setNotice(text);
+  reported_ = true;
+}
+
 void TcpSerialBackend::maintain(Micros now) {
-  std::string error;
+  std::string reason;
   if (stream_.open()) {
-    if (stream_.connected(&error)) {
+    if (stream_.connected(&reason)) {
       if (!wasConnected_) reported_ = false;
       wasConnected_ = true;
       setError({});
@@ -27,21 +40,15 @@ void TcpSerialBackend::maintain(Micros now) {
   if (wasConnected_) {
     wasConnected_ = false;
     pending_.clear();
-    setError("connection to " + name() + " lost");
-    setNotice("Connection to " + name() + " lost");
-    reported_ = true;
+    reportOnce("Connection to " + address() + " lost");
   }
-  if (!error.empty() && !reported_) {
-    setError("cannot connect to " + name() + ": " + error);
-    setNotice("Cannot connect to " + name() + ": " + error);
-    reported_ = true;
-  }
+  if (!reason.empty()) reportOnce("Cannot connect to " + address() + ": " + reason);
   if (now - lastAttempt_ < kReconnectInterval) return;
   lastAttempt_ = now;
-  if (!stream_.connect(host_, port_, error) && !reported_) {
-    setError(error);
-    setNotice(error);
-    reported_ = true;
+  std::string error;
+  if (!stream_.connect(host_, port_, error)) {
+    if (!error.empty()) error[0] = static_cast<char>(std::toupper(error[0]));
+    reportOnce(error);
   }
 }
 
@@ -51,7 +58,8 @@ void TcpSerialBackend::send(std::uint8_t byte, Micros) {
 
 void TcpSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
   maintain(now);
-  if (!stream_.connected()) return;
+  // Asked again here, a connection that failed meanwhile would lose its reason.
+  if (!wasConnected_) return;
   stream_.flush();
   if (!stream_.read(pending_)) {
     maintain(now);

@@ -28,6 +28,10 @@ class TcpSerialBackend : public SerialBackend {
 
  private:
   void maintain(Micros now);
+  // "HOST:PORT", as the user wrote it.
+  std::string address() const;
+  // The first problem since the line was last up, for lastError() and as the notice.
+  void reportOnce(const std::string& text);
 
   std::string host_;
   std::uint16_t port_;

@@ -26,9 +26,10 @@ void Usage() {
   std::fprintf(stderr,
                "usage: convsim --listen HOST:PORT [options]\n"
                "       convsim --device PATH [options]\n"
-               "options (also as --key=value):\n%s"
-               "  duration=SEC           end after SEC seconds\n",
-               SimOptionHelp().c_str());
+               "options (--key=VALUE or --key VALUE; durnax --link sim:key=VALUE,... takes\n"
+               "the same keys):\n%s"
+               "  --duration=SEC         end after SEC seconds\n",
+               SimOptionHelp("--").c_str());
 }
 
 int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double duration) {
@@ -88,7 +89,13 @@ int RunDevice(ConverterLine& line, Clock& clock, const std::string& path, const 
     return 1;
   }
   if (!device->configure(LineSettings{options.baud, 8, 1, Parity::Mark})) {
-    std::fprintf(stderr, "convsim: %s\n", device->lastError().c_str());
+    if (!device->markParityWorks())
+      std::fprintf(stderr,
+                   "convsim: %s does not support mark parity: the ninth bit that marks frame "
+                   "headers cannot be sent (a pseudo-terminal cannot carry it)\n",
+                   path.c_str());
+    else
+      std::fprintf(stderr, "convsim: %s\n", device->lastError().c_str());
     return 1;
   }
   std::fprintf(stderr, "convsim: sending on %s at %u baud\n", path.c_str(), options.baud);

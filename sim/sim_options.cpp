@@ -91,19 +91,38 @@ bool ParseSimOptionList(SimOptions& o, const std::string& list, std::string& err
   return true;
 }
 
-std::string SimOptionHelp() {
-  return "  baud=N                 the converter's line rate (default 9600)\n"
-         "  silent-start           stream nothing until woken with 0x1B 0xA5\n"
-         "  ignition-off           ignition off: EEPROM status \"P\", EEPROM reads \"Z\"\n"
-         "  data-dir=DIR           description files (default: the shipped ones)\n"
-         "  seed=N                 seed of the fault injector\n"
-         "  noise=RATE             stray characters, probability per frame\n"
-         "  checksum-errors=RATE   wrong checksums, probability per long reply\n"
-         "  framing-errors=RATE    framing errors, probability per character\n"
-         "  drop-replies=RATE      replies that never come, probability per command\n"
-         "  silence-at=SEC         go silent SEC seconds after start ...\n"
-         "  silence-for=SEC        ... for SEC seconds\n"
-         "  version-after-silence=TEXT  report this software version after the silence\n";
+std::string SimOptionHelp(std::string_view prefix) {
+  struct Line {
+    const char* option;
+    const char* text;
+  };
+  static constexpr Line kLines[] = {
+      {"baud=N", "the converter's line rate (default 9600)"},
+      {"silent-start", "stream nothing until woken with 0x1B 0xA5"},
+      {"ignition-off", "ignition off: EEPROM status \"P\", EEPROM reads \"Z\""},
+      {"data-dir=DIR", "description files (default: the shipped ones)"},
+      {"seed=N", "seed of the fault injector"},
+      {"noise=RATE", "stray characters, probability per frame"},
+      {"checksum-errors=RATE", "wrong checksums, probability per long reply"},
+      {"framing-errors=RATE", "framing errors, probability per character"},
+      {"drop-replies=RATE", "replies that never come, probability per command"},
+      {"silence-at=SEC", "go silent SEC seconds after start ..."},
+      {"silence-for=SEC", "... for SEC seconds"},
+      {"version-after-silence=TEXT", "report this software version after the silence"},
+  };
+  constexpr std::size_t kTextColumn = 25;
+  std::string help;
+  for (const Line& line : kLines) {
+    const std::size_t lineStart = help.size();
+    help.append(2, ' ');
+    help.append(prefix);
+    help.append(line.option);
+    const std::size_t width = help.size() - lineStart;
+    help.append(width < kTextColumn ? kTextColumn - width : 2, ' ');
+    help.append(line.text);
+    help.push_back('\n');
+  }
+  return help;
 }
 
 }  // namespace durnax::sim

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace durnax::sim {
 
@@ -32,7 +33,8 @@ bool SetSimOption(SimOptions& options, const std::string& key, const std::string
 bool ParseSimOptionList(SimOptions& options, const std::string& list, std::string& error);
 // True for keys that are flags (take no value on convsim's command line).
 bool IsSimFlag(const std::string& key);
-// One line per option, for --help.
-std::string SimOptionHelp();
+// One line per option, for --help, each option written as `prefix` + "key=VALUE" (convsim
+// takes "--key=VALUE").
+std::string SimOptionHelp(std::string_view prefix);
 
 }  // namespace durnax::sim

@@ -18,11 +18,6 @@ constexpr int kMaxPartChars = 8;
 constexpr std::size_t kWarningChars = 72;
 constexpr int kMaxExtensionChars = 3;
 
-bool CountsAsNameCharacter(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == '$' || ch == '-' ||
-         ch == '_' || ch == '~';
-}
-
 // The rules of the name alone, on the upper-cased name.
 bool NameFollowsTheRules(const std::string& name, const std::string& ext) {
   const std::size_t dot = name.find('.');
@@ -38,7 +33,7 @@ bool NameFollowsTheRules(const std::string& name, const std::string& ext) {
       counter = 0;
     } else if (ch == '\\' || ch == '.') {
       counter = 0;
-    } else if (CountsAsNameCharacter(ch)) {
+    } else if (IsNameCharacter(ch)) {
       if (++counter > kMaxPartChars) return false;
     } else {
       return false;
@@ -72,6 +67,11 @@ void WarnFileError(Durnax& d, std::string_view verb, std::string_view name,
   std::string message = std::string(verb) + " " + std::string(name) + ": " + ReasonOf(error);
   if (message.size() > kWarningChars) message.resize(kWarningChars);
   ShowWarning(d, message, true);
+}
+
+bool IsNameCharacter(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == '$' || ch == '-' ||
+         ch == '_' || ch == '~';
 }
 
 bool FileExists(Durnax& d, std::string_view name, bool warn) {

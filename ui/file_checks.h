@@ -6,6 +6,9 @@ namespace durnax {
 
 struct Durnax;
 
+// Whether `ch` may stand in a part of a file name: an upper-case letter, a digit, "$-_~".
+bool IsNameCharacter(char ch);
+
 // Whether a file of that name (a DOS name in the project directory) exists and can be
 // opened for reading. When it cannot and `warn` is set, the warning "file not exists" waits
 // for a key.

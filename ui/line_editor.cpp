@@ -167,6 +167,12 @@ void EditorApplyKey(Durnax& d, LineEditor& e) {
         e.done = true;
         e.outcome = edit_outcome::kEnter;
         break;
+      case key::kF10:
+        if (e.helpKeyEnds) {
+          e.done = true;
+          e.outcome = edit_outcome::kHelp;
+        }
+        break;
       case key::kEsc:
         d.ui.editorEscaped = true;
         e.done = true;

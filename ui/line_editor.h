@@ -12,6 +12,7 @@ namespace edit_outcome {
 constexpr int kEscaped = 0;
 constexpr int kEnter = 1;
 constexpr int kTab = 2;
+constexpr int kHelp = 3;  // F10, where the caller asked for it (helpKeyEnds)
 }  // namespace edit_outcome
 
 // One edit of a line of text in a field of the screen. The caller owns the record for the
@@ -29,6 +30,7 @@ struct LineEditor {
   std::string blank;   // width blanks
   bool insert = false;
   bool done = false;
+  bool helpKeyEnds = false;  // F10 ends the edit (outcome kHelp) so the caller can show help
 };
 
 // The edit in steps, so that a caller can work between keys:

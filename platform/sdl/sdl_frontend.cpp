@@ -1,11 +1,16 @@
 #include "platform/sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "platform/screen_image.h"
@@ -61,19 +66,51 @@ std::string TimeStampedName() {
   return name;
 }
 
+// Points standard error at /dev/null while it lives: libraries under SDL (the sound
+// system's, the desktop's) write their complaints there directly.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 class SdlFrontend : public Frontend {
  public:
   ~SdlFrontend() override { shutDown(); }
 
-  bool init(std::string* error) {
+  bool init(std::string* error, bool allowInvisible) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "SDL video: ");
+    {
+      QuietStandardError quiet;
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "SDL video: ");
+    }
     videoUp_ = true;
-    int scale = 2;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!allowInvisible && !SdlDriverShowsWindows(driver)) {
+      if (error) *error = std::string("SDL's video driver \"") + driver + "\" shows no window";
+      shutDown();
+      return false;
+    }
+    int scale = 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-        (usable.w < kTextImageWidth * 2 || usable.h < kTextImageHeight * 2 + 40))
-      scale = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      scale = WindowScaleFor(usable.w, usable.h, kTextImageWidth, kTextImageHeight);
     window_ = SDL_CreateWindow("DURNAX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kTextImageWidth * scale, kTextImageHeight * scale,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -157,7 +194,10 @@ class SdlFrontend : public Frontend {
     return false;
   }
 
+  // Without a sound device the speaker is silent; the complaints of the sound libraries on
+  // the way are not the user's business.
   void openAudio() {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     audioUp_ = true;
     SDL_AudioSpec want{};
@@ -305,18 +345,31 @@ class SdlFrontend : public Frontend {
 
 }  // namespace
 
+bool SdlDriverShowsWindows(const char* driverName) {
+  if (!driverName) return false;
+  const std::string_view name = driverName;
+  return name != "offscreen" && name != "dummy";
+}
+
+int WindowScaleFor(int usableWidth, int usableHeight, int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  return std::max(1, std::min(usableWidth / width, usableHeight / height));
+}
+
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (!(x && *x) && !(wayland && *wayland)) return false;
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool shows = SdlDriverShowsWindows(SDL_GetCurrentVideoDriver());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return shows;
 }
 
-std::unique_ptr<Frontend> MakeSdlFrontend(std::string* error) {
+std::unique_ptr<Frontend> MakeSdlFrontend(std::string* error, bool allowInvisible) {
   auto frontend = std::make_unique<SdlFrontend>();
-  if (!frontend->init(error)) return nullptr;
+  if (!frontend->init(error, allowInvisible)) return nullptr;
   return frontend;
 }
 

@@ -123,7 +123,7 @@ class TerminalFrontend : public Frontend {
       painter_.invalidate();
       pictureShown_ = false;
     }
-    if (columns_ < TextVideo::kColumns || rows_ < TextVideo::kRows) {
+    if (tooSmall()) {
       if (!tooSmallShown_) showTooSmall();
       flush();
       return;
@@ -153,10 +153,6 @@ class TerminalFrontend : public Frontend {
 
   void pumpInput(Machine& machine) override {
     if (!started_) return;
-    if (TerminalHaltRequested() && !haltDelivered_) {
-      haltDelivered_ = true;
-      machine.halt(0);
-    }
     if (options_.inputFd < 0) return;
     if (!ReadAvailable(options_.inputFd, pending_) && !haltDelivered_) {
       // The terminal is gone: end as if the window were closed.
@@ -176,6 +172,8 @@ class TerminalFrontend : public Frontend {
   void stop(Machine&) override { release(); }
 
  private:
+  bool tooSmall() const { return columns_ < TextVideo::kColumns || rows_ < TextVideo::kRows; }
+
   static bool BrightAsBold() {
     const char* term = std::getenv("TERM");
     return term && std::strncmp(term, "linux", 5) == 0;
@@ -261,7 +259,9 @@ class TerminalFrontend : public Frontend {
       if (start == std::string::npos) continue;
       std::size_t end = input.find('c', start);
       if (end == std::string::npos) continue;
-      std::string params = ";" + input.substr(start + 3, end - start - 3) + ";";
+      std::string params = ";";
+      params.append(input, start + 3, end - start - 3);
+      params += ';';
       sixel_ = params.find(";4;") != std::string::npos;
       input.erase(start, end - start + 1);
       break;
@@ -284,6 +284,8 @@ class TerminalFrontend : public Frontend {
       pending_.clear();
       waitingSince_.reset();
     }
+    // Keys typed while the screen cannot be shown would act on a screen nobody sees.
+    if (tooSmall()) return;
     for (KeyPair key : keys_) machine.keyboard.push(key);
   }
 

@@ -6,17 +6,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/termination_signals.h"
+
 namespace durnax {
 namespace {
 
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGINT, SIGTERM and SIGHUP halt the program (termination_signals.h); these end it at once.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // Signal handlers can only reach static storage, so the one terminal of the process keeps
 // its restore state here; only the frontend that owns the terminal arms it.
 struct Guard {
   volatile sig_atomic_t armed = 0;
-  volatile sig_atomic_t haltRequested = 0;
   volatile sig_atomic_t resized = 0;
   int termiosFd = -1;
   int outputFd = -1;
@@ -52,16 +53,6 @@ void Reraise(int sig) {
   raise(sig);
 }
 
-void OnTermination(int sig) {
-  Guard& g = TheGuard();
-  if (g.armed && !g.haltRequested) {
-    g.haltRequested = 1;
-    return;
-  }
-  RestoreNow();
-  Reraise(sig);
-}
-
 void OnCrash(int sig) {
   RestoreNow();
   Reraise(sig);
@@ -92,15 +83,14 @@ void ArmTerminalGuard(int termiosFd, const termios* saved, int outputFd, std::st
   g.outputFd = outputFd;
   g.leaveLength = std::min(leave.size(), sizeof g.leave);
   std::copy_n(leave.data(), g.leaveLength, g.leave);
-  g.haltRequested = 0;
   g.resized = 0;
   g.armed = 1;
+  SetTerminationEmergencyAction(RestoreNow);
   if (!g.atExitRegistered) {
     std::atexit(RestoreAtExit);
     g.atExitRegistered = true;
   }
   if (!g.handlersInstalled) {
-    for (int sig : kTerminationSignals) Install(sig, OnTermination);
     for (int sig : kCrashSignals) Install(sig, OnCrash);
     Install(SIGWINCH, OnResize);
     g.handlersInstalled = true;
@@ -109,16 +99,12 @@ void ArmTerminalGuard(int termiosFd, const termios* saved, int outputFd, std::st
 
 void ReleaseTerminalGuard() {
   Guard& g = TheGuard();
+  SetTerminationEmergencyAction(nullptr);
   RestoreNow();
   if (!g.handlersInstalled) return;
-  for (int sig : kTerminationSignals) sigaction(sig, &g.previous[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &g.previous[sig], nullptr);
   sigaction(SIGWINCH, &g.previous[SIGWINCH], nullptr);
   g.handlersInstalled = false;
-}
-
-bool TerminalHaltRequested() {
-  return TheGuard().haltRequested != 0;
 }
 
 bool TakeTerminalResize() {

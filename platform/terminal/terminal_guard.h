@@ -6,19 +6,17 @@
 namespace durnax {
 
 // Puts the terminal back however the process ends: from stop(), from an atexit handler, and
-// from signal handlers. Termination signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) first ask the
-// program to halt, so its exit handler runs; a second one, or a crash signal, restores the
-// terminal right in the handler (write() of a prepared sequence and tcsetattr(), both safe
-// there) and ends the process with the signal.
+// from signal handlers. Termination signals (SIGINT, SIGTERM, SIGHUP) halt the program, so
+// its exit handler runs and stop() puts the terminal back; a second one, or a crash signal
+// or SIGQUIT, restores the terminal right in the handler (write() of a prepared sequence and
+// tcsetattr(), both safe there) and ends the process with the signal.
 //
 // Arm: `termiosFd` < 0 means no terminal modes to put back.
 void ArmTerminalGuard(int termiosFd, const termios* saved, int outputFd, std::string_view leave);
 // Restores now (once) and removes the handlers.
 void ReleaseTerminalGuard();
 
-// Set by signal handlers. A halt request stays set, so that a second signal ends the
-// process at once when the halt does not get through.
-bool TerminalHaltRequested();
+// Set by the SIGWINCH handler; taken once.
 bool TakeTerminalResize();
 
 }  // namespace durnax

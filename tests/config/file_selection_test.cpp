@@ -56,6 +56,7 @@ TEST(FileList, NamesAreStrippedAndListedOnce) {
       {{"ABCD", "ABC", "ABCDE"}, 4, {"A"}},                          // only names longer than strip
       {{"TEST.PAR"}, 0, {"TEST.PAR"}},
       {{"THIRTEENCHARS.CFP", "FOURTEENCHARSX.CFP"}, 4, {"THIRTEENCHARS"}},  // a field holds 13
+      {{"T\xC3\x84ST.CFP", "TEST.CFP"}, 4, {"TEST"}},  // UTF-8 beyond ASCII: no DOS name
       // Host names holding the list's mark bytes ("\xC3\x9C" is a UTF-8 letter); "~" is a
       // name character and stays.
       {{"A\x9B.CFP", "M\xC3\x9CLLER.CFP", "B\x9D.CFP", "C\x9E.CFP", "PROJEC~1.CFP", "BUS.CFP"},
@@ -83,8 +84,7 @@ TEST(FileList, RowsTwoNamesEachFilledUpToRowTwelve) {
   EXPECT_EQ(d.config.line(1), FileListRow("C", ""));
   for (int r = 2; r <= 12; ++r) EXPECT_EQ(d.config.line(r), EmptyFileListRow()) << r;
 
-  for (int i = 0; i < 29; ++i)
-    Touch(f.directory() / std::string("N").append(std::to_string(i + 10)).append(".CFP"));
+  for (int i = 10; i < 39; ++i) Touch((f.directory() / "N").concat(std::to_string(i) + ".CFP"));
   EXPECT_EQ(ListFiles(d, "*.CFP", 4), 15);  // 32 names in 16 rows
   EXPECT_EQ(d.config.line(15), FileListRow("N37", "N38"));
 }
@@ -243,9 +243,11 @@ TEST(FileOperations, SaveChangeProjectAndLoad) {
   Touch(f.directory() / "TRUCK.CFP");
   d.config.configName = "V1.23";
   // Save under DEFAULT, change the project to TRUCK (picked from the list), leave.
+  f.watchFor("Saved DEFAULT.CFV, .CFP, .CFF, .ERR, .DAT");
   f.feed({"1", "7", "Tab", "Right", "Enter", "0"});
   FileOperationsMenu(d);
   EXPECT_TRUE(fs::exists(f.directory() / "DEFAULT.DAT"));
+  EXPECT_TRUE(f.saw("Saved DEFAULT.CFV, .CFP, .CFF, .ERR, .DAT"));
   EXPECT_EQ(d.config.projectName, "TRUCK");
 
   // Loading the DEFAULT project again brings its name back.
@@ -274,7 +276,10 @@ TEST(FileOperations, ChangeProjectNameTakesTheNameWithoutItsExtension) {
   };
   for (const Case& c : {Case{{"Esc"}, false, "OTHER"}, Case{{"Tab", "Enter"}, true, "TRUCK"},
                         Case{Join(Typed("bus"), {"Enter"}), true, "BUS"},
-                        Case{Join(Typed("sub\\truck"), {"Enter"}), true, "SUB\\TRUCK"}}) {
+                        // A project name is a plain base name, as on the command line:
+                        // a directory or drive part is refused with a beep.
+                        Case{Join(Typed("sub\\truck"), {"Enter", "Esc"}), false, "OTHER"},
+                        Case{Join(Typed("c:x"), {"Enter", "Esc"}), false, "OTHER"}}) {
     UiFixture f;
     Touch(f.directory() / "TRUCK.CFP");
     fs::create_directory(f.directory() / "SUB");
@@ -282,6 +287,8 @@ TEST(FileOperations, ChangeProjectNameTakesTheNameWithoutItsExtension) {
     f.feed(c.keys);
     EXPECT_EQ(ChangeProjectName(f.d()), c.changed);
     EXPECT_EQ(f.d().config.projectName, c.project);
+    const bool refused = c.keys.size() > 2 && c.keys.back() == "Esc";
+    EXPECT_EQ(BeepedSince(f), refused);
   }
 }
 

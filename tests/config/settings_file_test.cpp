@@ -166,19 +166,15 @@ TEST_F(SettingsFileTest, OnlyTheFirst255CharactersOfALineCount) {
   EXPECT_EQ(d->link.baudRate, 1200);
 }
 
-TEST_F(SettingsFileTest, CustomerLevelIsAnnounced) {
+TEST_F(SettingsFileTest, CustomerLevelIsAnnouncedInABoxForASecond) {
+  fixture.watchFor("Customer Mode");
   read("USER SUPERUSER\n");
+  EXPECT_FALSE(fixture.saw("Customer Mode"));
   const auto before = machine->clock.now();
   read("COM COM2\n");
   EXPECT_GE(machine->clock.now() - before, Millis(1000));
-  bool shown = false;
-  for (int row = 1; row <= 25; ++row) {
-    std::string text;
-    for (int col = 1; col <= 80; ++col)
-      text += static_cast<char>(machine->video.character(col, row));
-    shown = shown || text.find("Customer Mode") != std::string::npos;
-  }
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(fixture.saw("Customer Mode"));
+  EXPECT_FALSE(fixture.screenHas("Customer Mode"));  // gone with the box
 }
 
 TEST_F(SettingsFileTest, StartTextShowsItsHelpPageOnlyWhenTheFileExists) {

@@ -2,6 +2,7 @@
 // from outside as a person would see it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -84,8 +85,10 @@ class TmuxSession {
 
 TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
-  std::string command = "cd '" + dir_.string() + "' && TERM=xterm-256color '" + DURNAX_BINARY +
-                        "' --ui term DEFAULT; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
+  // A DISPLAY with no X server behind it is no display: the terminal takes over.
+  std::string command = "cd '" + dir_.string() + "' && TERM=xterm-256color DISPLAY=:77 '" +
+                        DURNAX_BINARY +
+                        "' --link none DEFAULT; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
                         "grep -x -e icanon -e echo | tr '\\n' ' '; echo; sleep 60";
   TmuxSession tmux(command);
   ASSERT_TRUE(tmux.started());
@@ -113,49 +116,99 @@ TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
 
 TEST_F(FrontendEndToEnd, TerminalIsRestoredOnSigterm) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
-  std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                 << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term DEFAULT' '"
-                                 << DURNAX_BINARY << "'\n"
-                                 << "echo EXIT=$?\n"
-                                 << "stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e echo "
-                                    "| tr '\\n' ' '; echo\nsleep 60\n";
+  std::ofstream(dir_ / "run.sh")
+      << "cd '" << dir_.string() << "'\n"
+      << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term --link none DEFAULT' '" << DURNAX_BINARY
+      << "'\n"
+      << "echo EXIT=$?\n"
+      << "stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e echo "
+         "| tr '\\n' ' '; echo\nsleep 60\n";
   TmuxSession tmux("sh '" + (dir_ / "run.sh").string() + "'");
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
   pid_t pid = std::stoi(ReadFile(dir_ / "pid.txt"));
   ASSERT_GT(pid, 1);
   ::kill(pid, SIGTERM);
-  ASSERT_TRUE(tmux.waitFor("EXIT=0")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("EXIT=143")) << tmux.screen();
   ASSERT_TRUE(tmux.waitFor("icanon echo")) << tmux.screen();
   EXPECT_EQ(tmux.query("#{alternate_on} #{cursor_flag}"), "0 1\n");
 }
 
-// The window under a virtual X server: what the window shows, read back from it, must be
-// the picture the headless "png" command writes for the same screen.
-TEST_F(FrontendEndToEnd, WindowShowsTheSamePixelsAsTheHeadlessPicture) {
+// A kill ends the program through its exit handler with the status a shell gives a process
+// ended by that signal, so that scripts can tell it from a quit.
+TEST_F(FrontendEndToEnd, TerminationSignalsEndWith128PlusTheSignal) {
+  // The script says when the program runs its main loop, then waits.
+  std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\ndump ready.txt\nwait 120s\n";
+  for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir_ / "ready.txt");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen("err.txt", "w", stderr);
+      ::execl(DURNAX_BINARY, DURNAX_BINARY, "--headless", "--link", "none", "--script", "s.txt",
+              "DEFAULT", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    auto end = std::chrono::steady_clock::now() + 20s;
+    while (!fs::exists(dir_ / "ready.txt") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    ::kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    // An exit of its own, not the signal's default action (after which a shell would show
+    // the same number).
+    ASSERT_TRUE(WIFEXITED(status)) << ReadFile(dir_ / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+  }
+}
+
+// The window under a virtual X server of 2000x1300 pixels: it opens at three times the
+// screen's 640x400 (the largest whole multiple that fits), says nothing on standard error
+// (no sound card here), and what it shows, read back from it, is the picture the headless
+// "png" command writes for the same screen.
+TEST_F(FrontendEndToEnd, WindowOpensLargeAndQuietAndShowsTheHeadlessPicture) {
   if (!HaveCommand("xvfb-run") || !HaveCommand("xauth")) GTEST_SKIP() << "Xvfb is not installed";
   std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\nwait 1s\npng script.png\nwait 4s\n";
-  std::string cmd = "cd '" + dir_.string() +
-                    "' && DURNAX_WINDOW_SHOT=window.png SDL_AUDIODRIVER=dummy "
-                    "xvfb-run -a -s '-screen 0 1600x1200x24' '" +
-                    DURNAX_BINARY +
-                    "' --ui sdl --script s.txt DEFAULT >out.txt 2>err.txt; echo $? >done.txt &";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  auto end = std::chrono::steady_clock::now() + 30s;
-  while (!fs::exists(dir_ / "script.png") && !fs::exists(dir_ / "done.txt") &&
-         std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(fs::exists(dir_ / "script.png")) << ReadFile(dir_ / "err.txt");
-  // The program is still showing the same screen for a few seconds.
-  std::this_thread::sleep_for(1s);
-  std::string window = ReadFile(dir_ / "window.png");
-  std::string script = ReadFile(dir_ / "script.png");
-  while (!fs::exists(dir_ / "done.txt") && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(100ms);
-  if (ReadFile(dir_ / "err.txt").find("no window") != std::string::npos)
-    GTEST_SKIP() << "the build has no window support: " << ReadFile(dir_ / "err.txt");
-  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "err.txt");
+  std::ofstream(dir_ / "run.sh")
+      << "cd '" << dir_.string() << "'\n"
+      << "DURNAX_WINDOW_SHOT=window.png xvfb-run -a -s '-screen 0 2000x1300x24' sh -c '\n"
+      << "  \"$0\" --ui sdl --link none --script s.txt DEFAULT </dev/null >out.txt 2>err.txt &\n"
+      << "  p=$!\n"
+      << "  while kill -0 $p 2>/dev/null; do\n"
+      << "    xwininfo -name DURNAX >win.txt 2>/dev/null && break; sleep 0.1\n"
+      << "  done\n"
+      << "  wait $p; echo $? >done.txt' '" << DURNAX_BINARY << "'\n";
+  std::string window, script;
+  // xvfb-run -a can lose the race for a display number to another X server starting at the
+  // same moment; the program then finds no X server and says so.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    for (const char* f : {"script.png", "window.png", "done.txt", "err.txt", "win.txt"})
+      fs::remove(dir_ / f);
+    ASSERT_EQ(std::system(("sh '" + (dir_ / "run.sh").string() + "' &").c_str()), 0);
+    auto end = std::chrono::steady_clock::now() + 40s;
+    while (!fs::exists(dir_ / "script.png") && !fs::exists(dir_ / "done.txt") &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(100ms);
+    // The program is still showing the same screen for a few seconds.
+    std::this_thread::sleep_for(1s);
+    window = ReadFile(dir_ / "window.png");
+    script = ReadFile(dir_ / "script.png");
+    while (!fs::exists(dir_ / "done.txt") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(100ms);
+    if (ReadFile(dir_ / "err.txt").find("shows no window") == std::string::npos) break;
+  }
+  if (ReadFile(dir_ / "err.txt").find("no window support") != std::string::npos)
+    GTEST_SKIP() << "the build has no window support";
+  ASSERT_FALSE(script.empty()) << ReadFile(dir_ / "err.txt");
   EXPECT_EQ(ReadFile(dir_ / "done.txt"), "0\n");
+  EXPECT_EQ(ReadFile(dir_ / "err.txt"), "");
+  const std::string geometry = ReadFile(dir_ / "win.txt");
+  EXPECT_NE(geometry.find("Width: 1920\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Height: 1200\n"), std::string::npos) << geometry;
+  ASSERT_FALSE(window.empty());
   EXPECT_TRUE(window == script) << "the window differs from the headless picture";
 }
 

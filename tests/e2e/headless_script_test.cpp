@@ -29,10 +29,20 @@ class HeadlessScript : public ::testing::Test {
 
   RunResult run(const std::string& script, const std::string& options = "--virtual-time DEFAULT") {
     std::ofstream(dir_ / "s.txt") << script;
-    std::string cmd = "cd '" + dir_.string() + "' && '" + DURNAX_BINARY +
-                      "' --headless --script s.txt " + options + " >out.txt 2>err.txt";
+    return execute("cd '" + dir_.string() + "' && '" + DURNAX_BINARY +
+                   "' --headless --script s.txt " + options + " >out.txt 2>err.txt");
+  }
+  // The program with exactly these arguments, standard input and output not a terminal,
+  // after the environment assignments `env` ("DISPLAY=:77", "-u DISPLAY").
+  RunResult runBare(const std::string& arguments, const std::string& env = "-u DISPLAY") {
+    std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\n";
+    return execute("cd '" + dir_.string() + "' && env -u WAYLAND_DISPLAY " + env + " '" +
+                   DURNAX_BINARY + "' " + arguments + " </dev/null >out.txt 2>err.txt");
+  }
+  // Runs a shell command that leaves the program's output in out.txt and err.txt.
+  RunResult execute(const std::string& command) {
     RunResult r;
-    int st = std::system(cmd.c_str());
+    int st = std::system(command.c_str());
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.out = read("out.txt");
     r.err = read("err.txt");
@@ -96,6 +106,79 @@ TEST_F(HeadlessScript, MalformedScriptOrOptionExits2) {
   EXPECT_EQ(run("wait-text \"Main Menu\"\n", "--bogus DEFAULT").status, 2);
 }
 
+// Whatever cannot work ends at once with a message naming what is missing or wrong,
+// instead of a program that runs with nothing to drive or show it.
+TEST_F(HeadlessScript, UsageErrorsEndAtOnceWithAMessageAndExit2) {
+  const struct {
+    const char* arguments;
+    const char* env;
+    const char* message;
+  } cases[] = {
+      {"--headless DEFAULT", "-u DISPLAY", "--headless needs --script FILE"},
+      {"--ui term DEFAULT", "-u DISPLAY", "--ui term needs a terminal"},
+      {"DEFAULT", "-u DISPLAY", "no display to open a window on and no terminal"},
+      // A display that names no X server is no display.
+      {"DEFAULT", "DISPLAY=:77", "no display to open a window on and no terminal"},
+      {"--ui sdl DEFAULT", "DISPLAY=:77", "no window could be opened and there is no terminal"},
+      {"--headless --script s.txt --link tcp:nonsense DEFAULT", "", "expected tcp:HOST:PORT"},
+      {"--headless --script s.txt --link sim:foo=1 DEFAULT", "", "unknown simulator option"},
+      {"--headless --script s.txt --link '' DEFAULT", "", "No serial device given"},
+      {"--headless --script s.txt --virtual-time --link tcp:127.0.0.1:5000 DEFAULT", "",
+       "--virtual-time works only with --link sim or none"},
+      {"--headless --script s.txt --virtual-time --link /dev/ttyUSB0 DEFAULT", "",
+       "--virtual-time works only with --link sim or none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    RunResult r = runBare(c.arguments, c.env);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(HeadlessScript, ProjectNameOnTheCommandLineFollowsTheNameRule) {
+  for (const char* name : {"''", "'*'", "'a b'", "..", "'sub\\x'", "c:x", "'A\303\244'"}) {
+    SCOPED_TRACE(name);
+    RunResult r = runBare(std::string("--headless --script s.txt --virtual-time ") + name);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("a project name has 1 to 8 characters"), std::string::npos) << r.err;
+  }
+  // Longer names are cut to 8 characters, as always; "debug" alone is the default project.
+  for (const char* name : {"truck12", "TRUCK12345", "debug", "$-_~"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(runBare(std::string("--headless --script s.txt --virtual-time ") + name).status, 0);
+  }
+}
+
+// What a new user sees first: the customer notice on the program's own screen, then the
+// project choice with a hint, and its help page on F10 from the name line and the list.
+TEST_F(HeadlessScript, TheFirstScreensExplainThemselves) {
+  RunResult r =
+      run("wait-text \"Customer Mode\"\n"
+          "dump notice.txt\n"
+          "wait-text \"Select File\"\n"
+          "dump choice.txt\n"
+          "type ab\n"
+          "key F10\n"
+          "wait-text \"A project is the set of configuration files\"\n"
+          "key Esc\n"
+          "wait-text \"Select File\"\n"
+          "key Tab F10\n"
+          "wait-text \"A project is the set of configuration files\"\n"
+          "key Esc Esc\n"
+          "wait-text \"Main Menu\"\n",
+          "--virtual-time");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string notice = read("notice.txt");
+  EXPECT_EQ(notice.find("  DURNAX V2.05"), 0u) << notice;
+  EXPECT_NE(notice.find("F10 Help"), std::string::npos) << notice;
+  const std::string choice = read("choice.txt");
+  EXPECT_NE(choice.find("A project = the configuration files of one converter. Enter opens it, "
+                        "Tab: list"),
+            std::string::npos)
+      << choice;
+}
+
 TEST_F(HeadlessScript, NoExtendedMemoryDriverPrintsThreeLinesOnStandardError) {
   RunResult r = run("wait 1s\n", "--virtual-time --xms 0 DEFAULT");
   EXPECT_EQ(r.status, 0);
@@ -114,8 +197,8 @@ TEST_F(HeadlessScript, WaitTextSeesAScreenThatStaysOnlyForAMoment) {
 }
 
 TEST_F(HeadlessScript, RealTimeRunWorksToo) {
-  RunResult r =
-      run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n", "DEFAULT");
+  RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n",
+                    "--link none DEFAULT");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

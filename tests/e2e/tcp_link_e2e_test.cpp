@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -139,44 +140,83 @@ class TcpLinkEndToEnd : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    sim_.reset();
+    fs::remove_all(dir_);
+  }
+  // Starts convsim on a free loopback port; the port, or empty when it did not start. The
+  // simulator also ends by itself after `seconds`, should anything here fail to end it.
+  std::string startSimulator(int seconds) {
+    const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
+    sim_ = std::make_unique<Child>(
+        std::vector<std::string>{convsim.string(), "--listen", "127.0.0.1:0",
+                                 "--duration=" + std::to_string(seconds)},
+        dir_, dir_ / "sim.out", fs::path{}, true);
+    if (!sim_->started()) return {};
+    const auto where = sim_->awaitLine("convsim: listening on ", std::chrono::seconds(10));
+    return where ? where->substr(where->rfind(':') + 1) : std::string{};
+  }
+  // Runs the program headless on the simulator's port with the key script; its exit status
+  // (-1 when it did not end within 75 s).
+  int runTool(const std::string& port, const std::string& script) {
+    std::ofstream(dir_ / "s.txt") << script;
+    Child tool({DURNAX_BINARY, "--headless", "--link", "tcp:127.0.0.1:" + port, "--script", "s.txt",
+                "DEFAULT"},
+               dir_, dir_ / "out.txt", dir_ / "err.txt", false);
+    return tool.started() ? tool.wait(std::chrono::seconds(75)) : -1;
+  }
   fs::path dir_;
+  std::unique_ptr<Child> sim_;
 };
 
 TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
-  const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
-  ASSERT_TRUE(fs::exists(convsim)) << convsim;
   const std::string version = SimulatorVersion();
   ASSERT_FALSE(version.empty());
+  const std::string port = startSimulator(120);
+  ASSERT_FALSE(port.empty());
 
-  // The simulator also ends by itself, should anything here fail to end it.
-  Child sim({convsim.string(), "--listen", "127.0.0.1:0", "--duration=120"}, dir_, dir_ / "sim.out",
-            {}, true);
-  ASSERT_TRUE(sim.started());
-  const auto where = sim.awaitLine("convsim: listening on ", std::chrono::seconds(10));
-  ASSERT_TRUE(where.has_value());
-  const std::string port = where->substr(where->rfind(':') + 1);
-
-  std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\" 10s\n"
-                                   "wait-text \"SW: <" +
-                                       version +
-                                       ">\" 40s\n"
-                                       "wait-text \"< Communication OK >\" 5s\n"
-                                       "dump screen.txt\n"
-                                       "key Esc\n"
-                                       "wait-text \"Quit DURNAX?  <Y> <N>\"\n"
-                                       "key y\n"
-                                       "wait 2s\n"
-                                       "expect-text \"never reached\"\n";
-  Child tool({DURNAX_BINARY, "--headless", "--link", "tcp:127.0.0.1:" + port, "--script", "s.txt",
-              "DEFAULT"},
-             dir_, dir_ / "out.txt", dir_ / "err.txt", false);
-  ASSERT_TRUE(tool.started());
-  const int status = tool.wait(std::chrono::seconds(75));
+  const int status = runTool(port,
+                             "wait-text \"Main Menu\" 10s\n"
+                             "wait-text \"SW: <" +
+                                 version +
+                                 ">\" 40s\n"
+                                 "wait-text \"< Communication OK >\" 5s\n"
+                                 "dump screen.txt\n"
+                                 "key Esc\n"
+                                 "wait-text \"Quit DURNAX?  <Y> <N>\"\n"
+                                 "key y\n"
+                                 "wait 2s\n"
+                                 "expect-text \"never reached\"\n");
   EXPECT_EQ(status, 0) << ReadFile(dir_ / "err.txt");
   const std::string screen = ReadFile(dir_ / "screen.txt");
   EXPECT_NE(screen.find("SW: <" + version + ">"), std::string::npos) << screen;
   EXPECT_NE(screen.find("< Communication OK >"), std::string::npos) << screen;
+}
+
+// The simulator ends while the program runs: the loss is told once, in a box that waits for
+// a key, and the status line below it says at once that no data comes.
+TEST_F(TcpLinkEndToEnd, ALostConnectionIsToldOnceAndTheStatusLineFollows) {
+  const std::string port = startSimulator(8);
+  ASSERT_FALSE(port.empty());
+
+  const int status = runTool(port,
+                             "wait-text \"< Communication OK >\" 20s\n"
+                             "wait-text \"Connection to 127.0.0.1:" +
+                                 port +
+                                 " lost\" 30s\n"
+                                 "wait 500ms\n"
+                                 "dump lost.txt\n"
+                                 "key Enter\n"
+                                 "wait 4s\n"
+                                 "dump after.txt\n");
+  EXPECT_EQ(status, 0) << ReadFile(dir_ / "err.txt");
+  const std::string lost = ReadFile(dir_ / "lost.txt");
+  EXPECT_NE(lost.find("press any key"), std::string::npos) << lost;
+  EXPECT_NE(lost.find("< No Data Received >"), std::string::npos) << lost;
+  const std::string after = ReadFile(dir_ / "after.txt");
+  EXPECT_NE(after.find("Main Menu"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Warning"), std::string::npos) << after;
+  EXPECT_NE(after.find("< No Data Received >"), std::string::npos) << after;
 }
 
 }  // namespace

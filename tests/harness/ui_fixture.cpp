@@ -59,6 +59,20 @@ void UiFixture::onInputWait(Machine& machine) {
   steps_.pop_front();
 }
 
+void UiFixture::watchFor(const std::string& text) {
+  watched_.emplace_back(text, false);
+}
+
+bool UiFixture::saw(const std::string& text) const {
+  for (const auto& [t, seen] : watched_)
+    if (t == text) return seen;
+  return false;
+}
+
+void UiFixture::onYield(Machine&) {
+  for (auto& [text, seen] : watched_) seen = seen || screenHas(text);
+}
+
 std::string UiFixture::row(int r) const {
   std::string s;
   for (int c = 1; c <= TextVideo::kColumns; ++c)

@@ -27,6 +27,11 @@ class UiFixture : public InputScript {
   // Key names as in key scripts; "wait:N" lets N milliseconds pass before the next key.
   void feed(const std::vector<std::string>& keyNames);
   void onInputWait(Machine& machine) override;
+  // Watches the screen at every yield point for `text`, so that a box that stands only
+  // while the program pauses is seen too; saw() tells whether it appeared since.
+  void watchFor(const std::string& text);
+  bool saw(const std::string& text) const;
+  void onYield(Machine& machine) override;
 
   std::string row(int r) const;
   bool screenHas(const std::string& text) const;
@@ -40,6 +45,7 @@ class UiFixture : public InputScript {
     Micros waitMs = -1;
   };
   std::deque<Step> steps_;
+  std::vector<std::pair<std::string, bool>> watched_;
   Micros waitUntil_ = -1;
   Micros idleSince_ = -1;
 };

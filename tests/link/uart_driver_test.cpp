@@ -84,30 +84,58 @@ struct PeekOnce : InputScript {
 };
 
 TEST(UartDriver, ALineThatCannotBeOpenedIsReportedAndTheLinkStaysSilent) {
+  // Each reason has its own sentence; the dialout advice belongs to the permission case only,
+  // which carries it itself.
+  const struct {
+    const char* device;
+    const char* sentence;
+  } cases[] = {{"/nonexistent/ttyUSB7", "Serial device /nonexistent/ttyUSB7 not found"},
+               {"/dev/null", "/dev/null is not a serial device"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    testing::UiFixture f;
+    Durnax& d = f.d();
+    d.link.linkOverride = c.device;
+    PeekOnce peek(f);
+    f.machine().setScript(&peek);
+    UartOpen(d, "COM1", 9600);
+    f.machine().setScript(&f);
+    EXPECT_NE(peek.seen.find("Warning"), std::string::npos) << peek.seen;
+    EXPECT_NE(peek.seen.find(c.sentence), std::string::npos) << peek.seen;
+    EXPECT_NE(peek.seen.find("press any key"), std::string::npos) << peek.seen;
+    EXPECT_EQ(peek.seen.find("dialout"), std::string::npos) << peek.seen;
+    EXPECT_FALSE(f.screenHas("Warning"));  // the box has gone
+    EXPECT_TRUE(d.link.lineError.empty());
+    ASSERT_TRUE(d.link.uart);
+    EXPECT_EQ(d.link.uart->backend(), nullptr);
+    EXPECT_TRUE(d.link.uart->hasInterruptHandler());
+    UartClose(d);
+  }
+}
+
+TEST(UartDriver, TheLineWarningStaysUntilAKeyIsPressed) {
   testing::UiFixture f;
   Durnax& d = f.d();
-  d.link.linkOverride = "/nonexistent/ttyUSB7";
-  PeekOnce peek(f);
-  f.machine().setScript(&peek);
-  UartOpen(d, "COM1", 9600);
-  f.machine().setScript(&f);
-  EXPECT_NE(peek.seen.find("Warning"), std::string::npos) << peek.seen;
-  EXPECT_NE(peek.seen.find("/nonexistent/ttyUSB7 not found"), std::string::npos) << peek.seen;
-  EXPECT_NE(peek.seen.find("dialout"), std::string::npos) << peek.seen;
-  EXPECT_FALSE(f.screenHas("dialout"));  // the box has gone
-  EXPECT_TRUE(d.link.lineError.empty());
-  ASSERT_TRUE(d.link.uart);
-  EXPECT_EQ(d.link.uart->backend(), nullptr);
-  EXPECT_TRUE(d.link.uart->hasInterruptHandler());
-
-  // Without a key the box goes by itself.
   d.link.lineError = "Serial device /dev/x not found";
+  f.feed({"wait:10000", "Enter", "wait:10000"});
+  // Looks at the screen while the box waits, just before the key comes.
+  struct Look : InputScript {
+    testing::UiFixture& f;
+    Micros at;
+    bool shown = false;
+    Look(testing::UiFixture& f, Micros at) : f(f), at(at) {}
+    void onInputWait(Machine& m) override {
+      if (m.clock.now() >= at && !shown) shown = f.screenHas("/dev/x not found");
+      f.onInputWait(m);
+    }
+  } look(f, f.machine().clock.now() + Millis(9000));
+  f.machine().setScript(&look);
   const Micros before = f.machine().clock.now();
-  f.machine().setScript(nullptr);
   ReportLineProblem(d);
   f.machine().setScript(&f);
-  EXPECT_GE(f.machine().clock.now() - before, Millis(3000));
-  UartClose(d);
+  EXPECT_TRUE(look.shown);
+  EXPECT_GE(f.machine().clock.now() - before, Millis(10000));
+  EXPECT_FALSE(f.screenHas("/dev/x not found"));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(SdlWindow, ShowsThePixelsOfTheScreenPicture) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("DURNAX_WINDOW_SHOT", shot.c_str(), 1);
   std::string error;
-  auto frontend = MakeSdlFrontend(&error);
+  auto frontend = MakeSdlFrontend(&error, true);
   unsetenv("DURNAX_WINDOW_SHOT");
   if (!frontend) GTEST_SKIP() << "no window: " << error;
 
@@ -55,6 +55,30 @@ TEST(SdlWindow, ShowsThePixelsOfTheScreenPicture) {
   EXPECT_EQ(ReadBytes(shot), EncodePng(RenderScreen(machine.video, machine.vga)));
   frontend->stop(machine);
   std::filesystem::remove_all(dir);
+}
+
+TEST(SdlWindow, DriversThatDrawIntoMemoryAreNoWindow) {
+  EXPECT_TRUE(SdlDriverShowsWindows("x11"));
+  EXPECT_TRUE(SdlDriverShowsWindows("wayland"));
+  EXPECT_TRUE(SdlDriverShowsWindows("KMSDRM"));
+  EXPECT_FALSE(SdlDriverShowsWindows("offscreen"));
+  EXPECT_FALSE(SdlDriverShowsWindows("dummy"));
+  EXPECT_FALSE(SdlDriverShowsWindows(nullptr));
+  // Chosen on purpose, such a driver is still refused unless a test asks for it.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  EXPECT_FALSE(MakeSdlFrontend(&error));
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_NE(error.find("shows no window"), std::string::npos) << error;
+}
+
+TEST(SdlWindow, OpensAtTheLargestWholeScaleThatFits) {
+  const struct {
+    int w, h, scale;
+  } cases[] = {{1920, 1050, 2}, {1920, 1200, 3}, {2560, 1400, 3}, {3840, 2110, 5},
+               {1279, 1000, 1}, {800, 600, 1},   {600, 300, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(WindowScaleFor(c.w, c.h, 640, 400), c.scale) << c.w << "x" << c.h;
 }
 #endif
 

@@ -143,6 +143,31 @@ TEST(TcpSerialBackend, CarriesStatusBytePairsAndPlainBytesBack) {
   EXPECT_TRUE(backend.takeNotice().empty());
 }
 
+TEST(TcpSerialBackend, ARefusedConnectionIsToldOnceAndRetriedQuietly) {
+  std::uint16_t port = 0;
+  {
+    TcpListener listener;
+    std::string error;
+    ASSERT_TRUE(listener.listen("127.0.0.1", 0, error)) << error;
+    port = listener.port();
+  }  // the port is free again: nobody listens
+  TcpSerialBackend backend("127.0.0.1", port);
+  Clock clock(Clock::Mode::Real);
+  std::vector<std::string> notices;
+  const Micros end = clock.now() + 3 * TcpSerialBackend::kReconnectInterval;
+  while (clock.now() < end) {
+    std::vector<LineChar> none;
+    backend.poll(clock.now(), none);
+    if (std::string n = backend.takeNotice(); !n.empty()) notices.push_back(n);
+    clock.sleepUntil(clock.now() + Millis(5), {});
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  std::string expected = "Cannot connect to 127.0.0.1:";
+  expected += std::to_string(port);
+  expected += ": Connection refused";
+  EXPECT_EQ(notices[0], expected);
+}
+
 TEST(TermiosSerialBackend, WorksOnAPseudoTerminal) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);

@@ -158,12 +158,13 @@ TEST_F(TerminalOnPipes, BellForTones) {
   EXPECT_EQ(sent(), "\a");
 }
 
-TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreen) {
-  int out[2];
+TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreenAndTakesNoKeys) {
+  int out[2], in[2];
   ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(in), 0);
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   TerminalFrontendOptions o;
-  o.inputFd = -1;
+  o.inputFd = in[0];
   o.outputFd = out[1];
   o.columns = 60;
   o.rows = 20;
@@ -172,6 +173,9 @@ TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreen) {
   frontend->start(machine);
   machine.video.character(1, 1) = 'Q';
   frontend->present(machine);
+  ASSERT_EQ(write(in[1], "\r2", 2), 2);
+  frontend->pumpInput(machine);
+  EXPECT_TRUE(machine.keyboard.empty());
   frontend->stop(machine);
   char buffer[8192];
   ssize_t n = read(out[0], buffer, sizeof buffer);
@@ -179,8 +183,7 @@ TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreen) {
   EXPECT_NE(text.find("60x20"), std::string::npos);
   EXPECT_NE(text.find("80x25"), std::string::npos);
   EXPECT_EQ(text.find('Q'), std::string::npos);
-  close(out[0]);
-  close(out[1]);
+  for (int fd : {out[0], out[1], in[0], in[1]}) close(fd);
 }
 
 }  // namespace

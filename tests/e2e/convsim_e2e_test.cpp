@@ -1,0 +1,62 @@
+// The stand-alone simulator's command line as a user meets it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ConvsimRun {
+  int status = -1;
+  std::string output;
+};
+
+ConvsimRun Convsim(const std::string& arguments) {
+  const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
+  ConvsimRun r;
+  std::string command = "'";
+  command += convsim.string();
+  command += "' ";
+  command += arguments;
+  command += " 2>&1 </dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(ConvsimCommandLine, HelpShowsTheFormItTakes) {
+  const ConvsimRun help = Convsim("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--noise=RATE", "--baud=N", "--silence-at=SEC", "--duration=SEC"})
+    EXPECT_NE(help.output.find(option), std::string::npos) << option << "\n" << help.output;
+  // What the help shows is accepted as shown.
+  EXPECT_EQ(Convsim("--listen 127.0.0.1:0 --noise=0.1 --baud=19200 --duration=0.2").status, 0);
+  EXPECT_EQ(Convsim("--listen 127.0.0.1:0 --noise 0.1 --duration=0.2").status, 0);
+}
+
+TEST(ConvsimCommandLine, ALineWithoutMarkParityIsNamedAsSuch) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  const ConvsimRun r = Convsim("--device " + slave + " --duration=0.5");
+  close(master);
+  if (r.status == 0) GTEST_SKIP() << "this pseudo-terminal keeps mark parity";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("does not support mark parity"), std::string::npos) << r.output;
+}
+
+}  // namespace
