@@ -251,8 +251,8 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
 #if defined(DURNAX_HAVE_SCREEN_IMAGE)
-    script.writePng = [](Machine& m, const std::string& path, std::string& error) {
-      return WritePng(path, RenderScreen(m.video, m.vga), &error);
+    script.writePng = [](Machine& m, const std::string& path, std::string& why) {
+      return WritePng(path, RenderScreen(m.video, m.vga), &why);
     };
 #endif
   }

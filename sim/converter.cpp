@@ -16,8 +16,9 @@ constexpr double kBaseLoad[15] = {8.0, 22.0, 4.0, 3.0, 6.0, 5.0, 4.0, 3.0,
 constexpr double kLoadCountsPerPercent = 625.0;
 
 std::vector<std::uint8_t> TextBytes(std::uint8_t first, const std::string& text) {
-  std::vector<std::uint8_t> out{first};
-  out.insert(out.end(), text.begin(), text.end());
+  std::vector<std::uint8_t> out(text.size() + 1);
+  out[0] = first;
+  std::copy(text.begin(), text.end(), out.begin() + 1);
   return out;
 }
 

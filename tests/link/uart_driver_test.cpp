@@ -123,7 +123,7 @@ TEST(UartDriver, TheLineWarningStaysUntilAKeyIsPressed) {
     testing::UiFixture& f;
     Micros at;
     bool shown = false;
-    Look(testing::UiFixture& f, Micros at) : f(f), at(at) {}
+    Look(testing::UiFixture& fixture, Micros when) : f(fixture), at(when) {}
     void onInputWait(Machine& m) override {
       if (m.clock.now() >= at && !shown) shown = f.screenHas("/dev/x not found");
       f.onInputWait(m);
