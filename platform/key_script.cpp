@@ -54,9 +54,8 @@ std::string TrimBlanks(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-// Keys by name: a single printable character, Enter Esc Tab S-Tab Backspace Space Ins Del
-// Home End PgUp PgDn C-PgUp C-PgDn Up Down Left Right F1..F10, A-x (Alt and a letter),
-// C-x (Ctrl and a letter).
+}  // namespace
+
 std::optional<KeyPair> KeyPairByName(const std::string& name) {
   struct Named {
     const char* name;
@@ -102,6 +101,8 @@ std::optional<KeyPair> KeyPairByName(const std::string& name) {
     return TypedCharacter(static_cast<std::uint8_t>(name[0]));
   return std::nullopt;
 }
+
+namespace {
 
 bool WriteFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);

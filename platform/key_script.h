@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ class KeyScript : public InputScript {
   bool awaitedTextSeen_ = false;
   Micros lastLook_ = -1;
 };
+
+// A key by its script name: a single printable character, Enter Esc Tab S-Tab Backspace Space
+// Ins Del Home End PgUp PgDn C-PgUp C-PgDn Up Down Left Right F1..F10, A-x (Alt and a letter),
+// C-x (Ctrl and a letter); nothing for any other name.
+std::optional<KeyPair> KeyPairByName(const std::string& name);
 
 // The text screen as 25 UTF-8 lines (code page 437 translated, byte 0 as a blank) and the
 // attributes as 25 lines of 80 two-digit hexadecimal numbers.

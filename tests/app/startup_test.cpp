@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "platform/key_script.h"
 #include "tests/harness/program_harness.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/harness/ui_fixture.h"
 #include "ui/key_codes.h"
 
@@ -39,9 +40,10 @@ TEST(StartUp, LittleExtendedMemoryWarnsAndGoesOnWithASmallerTraceStore) {
   ASSERT_FALSE(h.ended());
   EXPECT_GE(h.machine().clock.now(), Millis(1000));
   EXPECT_TRUE(h.screenHas("Main Menu"));
-  // 500 KB less the 64 KB screen-save block leaves 436 KB; 256 KB stay free.
+  // 500 KB less the 64 KB screen-save block leaves 436 KB; 256 KB stay free. The store
+  // holds whole 16 KB pages: 11 of them fit into 180 KB.
   EXPECT_EQ(h.program().traceStore.sizeKb, 180u);
-  EXPECT_EQ(h.program().traceStore.sizeBytes, 180u * 1024 / 16384 * 16384);
+  EXPECT_EQ(h.program().traceStore.sizeBytes, 180224u);
 }
 
 TEST(StartUp, TraceStoreTakesWhatLeaves256KbFree) {
@@ -91,18 +93,15 @@ TEST(StartUp, AScriptEndingWithTheQuitAnswerLetsTheProgramFinishFirst) {
                    "wait-text \"Quit DURNAX?\"\nkey y\n",
                    error))
       << error;
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("durnax-script-end-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  testing::TempDir dir("script-end");
   MachineOptions mo;
   mo.clockMode = Clock::Mode::Virtual;
-  mo.currentDirectory = dir.string();
+  mo.currentDirectory = dir.path().string();
   Machine machine(mo);
   machine.setScript(&script);
   Durnax program(machine, {"DEFAULT"});
   program.link.linkOverride = "none";
   EXPECT_EQ(RunProgram(program), 0);
-  std::filesystem::remove_all(dir);
   EXPECT_TRUE(program.app.exitHandlerRan);
   // The last steps ran before the exit handler cleared the screen: white on black.
   EXPECT_EQ(machine.video.attribute(1, 1), 0x0F);

@@ -13,6 +13,7 @@
 #include "app/durnax.h"
 #include "config/config_file_codec.h"
 #include "tests/harness/file_size_limit.h"
+#include "tests/harness/file_text.h"
 #include "tests/harness/ui_fixture.h"
 #include "views/instrument_grid.h"
 
@@ -20,7 +21,9 @@ namespace durnax {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::UiFixture;
+using testing::WriteFile;
 
 // --- file contents built byte by byte from the record layouts --------------------------
 
@@ -85,16 +88,6 @@ ProjectFiles HandMadeProject() {
   for (int n = 2; n < 256; ++n) p.err += Text(std::to_string(n), 16);
   p.dat = "V12.34";
   return p;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteProject(const fs::path& dir, const std::string& base, const ProjectFiles& p) {

@@ -13,6 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,24 +36,11 @@ std::string Capture(const std::string& command) {
   return out;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using durnax::testing::ReadFile;
 
 class FrontendEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("durnax-ui-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  durnax::testing::TempDir dir_{"frontend"};
 };
 
 class TmuxSession {
@@ -86,7 +76,7 @@ class TmuxSession {
 TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   // A DISPLAY with no X server behind it is no display: the terminal takes over.
-  std::string command = "cd '" + dir_.string() + "' && TERM=xterm-256color DISPLAY=:77 '" +
+  std::string command = "cd '" + dir_.path().string() + "' && TERM=xterm-256color DISPLAY=:77 '" +
                         DURNAX_BINARY +
                         "' --link none DEFAULT; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | "
                         "grep -x -e icanon -e echo | tr '\\n' ' '; echo; sleep 60";
@@ -117,7 +107,7 @@ TEST_F(FrontendEndToEnd, TerminalShowsTheMainMenuTakesKeysAndIsRestored) {
 TEST_F(FrontendEndToEnd, TerminalIsRestoredOnSigterm) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   std::ofstream(dir_ / "run.sh")
-      << "cd '" << dir_.string() << "'\n"
+      << "cd '" << dir_.path().string() << "'\n"
       << "sh -c 'echo $$ >pid.txt; exec \"$0\" --ui term --link none DEFAULT' '" << DURNAX_BINARY
       << "'\n"
       << "echo EXIT=$?\n"
@@ -144,7 +134,7 @@ TEST_F(FrontendEndToEnd, TerminationSignalsEndWith128PlusTheSignal) {
     fs::remove(dir_ / "ready.txt");
     const pid_t pid = ::fork();
     if (pid == 0) {
-      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
       std::freopen("/dev/null", "r", stdin);
       std::freopen("err.txt", "w", stderr);
       ::execl(DURNAX_BINARY, DURNAX_BINARY, "--headless", "--link", "none", "--script", "s.txt",
@@ -173,7 +163,7 @@ TEST_F(FrontendEndToEnd, WindowOpensLargeAndQuietAndShowsTheHeadlessPicture) {
   if (!HaveCommand("xvfb-run") || !HaveCommand("xauth")) GTEST_SKIP() << "Xvfb is not installed";
   std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\nwait 1s\npng script.png\nwait 4s\n";
   std::ofstream(dir_ / "run.sh")
-      << "cd '" << dir_.string() << "'\n"
+      << "cd '" << dir_.path().string() << "'\n"
       << "DURNAX_WINDOW_SHOT=window.png xvfb-run -a -s '-screen 0 2000x1300x24' sh -c '\n"
       << "  \"$0\" --ui sdl --link none --script s.txt DEFAULT </dev/null >out.txt 2>err.txt &\n"
       << "  p=$!\n"

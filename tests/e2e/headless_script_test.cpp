@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,25 +21,16 @@ struct RunResult {
 
 class HeadlessScript : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("durnax-e2e-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RunResult run(const std::string& script, const std::string& options = "--virtual-time DEFAULT") {
     std::ofstream(dir_ / "s.txt") << script;
-    return execute("cd '" + dir_.string() + "' && '" + DURNAX_BINARY +
+    return execute("cd '" + dir_.path().string() + "' && '" + DURNAX_BINARY +
                    "' --headless --script s.txt " + options + " >out.txt 2>err.txt");
   }
   // The program with exactly these arguments, standard input and output not a terminal,
   // after the environment assignments `env` ("DISPLAY=:77", "-u DISPLAY").
   RunResult runBare(const std::string& arguments, const std::string& env = "-u DISPLAY") {
     std::ofstream(dir_ / "s.txt") << "wait-text \"Main Menu\"\n";
-    return execute("cd '" + dir_.string() + "' && env -u WAYLAND_DISPLAY " + env + " '" +
+    return execute("cd '" + dir_.path().string() + "' && env -u WAYLAND_DISPLAY " + env + " '" +
                    DURNAX_BINARY + "' " + arguments + " </dev/null >out.txt 2>err.txt");
   }
   // Runs a shell command that leaves the program's output in out.txt and err.txt.
@@ -48,13 +42,8 @@ class HeadlessScript : public ::testing::Test {
     r.err = read("err.txt");
     return r;
   }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir_;
+  std::string read(const std::string& name) { return durnax::testing::ReadFile(dir_ / name); }
+  durnax::testing::TempDir dir_{"e2e"};
 };
 
 TEST_F(HeadlessScript, MainMenuHelpAndQuit) {

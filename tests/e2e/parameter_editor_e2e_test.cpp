@@ -8,22 +8,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using durnax::testing::ReadFile;
 
 TEST(ParameterEditorScript, PhysicalValueWrittenAndOutOfRangeRefused) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("durnax-e2e-param-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const durnax::testing::TempDir dir("e2e-param");
   // The program reads the configuration by itself once the link is up; the header then
   // names the converter's software.
   std::ofstream(dir / "s.txt") << "wait-text \"SW: <VCSW 3.17 K390>\" 30s\n"
@@ -41,7 +36,7 @@ TEST(ParameterEditorScript, PhysicalValueWrittenAndOutOfRangeRefused) {
                                   "dump refused.txt\n"
                                   "key Esc\n"
                                   "wait-text \"Main Menu\"\n";
-  const std::string cmd = "cd '" + dir.string() + "' && '" + DURNAX_BINARY +
+  const std::string cmd = "cd '" + dir.path().string() + "' && '" + DURNAX_BINARY +
                           "' --headless --virtual-time --sim --script s.txt DEFAULT"
                           " >out.txt 2>err.txt";
   const int status = std::system(cmd.c_str());
@@ -55,7 +50,6 @@ TEST(ParameterEditorScript, PhysicalValueWrittenAndOutOfRangeRefused) {
   const std::string refused = ReadFile(dir / "refused.txt");
   EXPECT_NE(refused.find(row), std::string::npos) << refused;
   EXPECT_EQ(refused.find("99999"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 }  // namespace

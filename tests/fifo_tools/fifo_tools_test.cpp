@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using durnax::testing::ReadFile;
 
 constexpr std::size_t kPortSpace = 0x400;
 constexpr std::size_t kFifoControlPort = 0x3FA;
@@ -28,23 +32,11 @@ struct ToolRun {
   std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class FifoToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "fifotoolsXXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
     device_ = dir_ / "port";
     std::ofstream(device_, std::ios::binary) << std::string(kPortSpace, '\xFF');
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   static fs::path Program(const std::string& name) {
@@ -94,7 +86,7 @@ class FifoToolsTest : public ::testing::Test {
     return run;
   }
 
-  fs::path dir_;
+  durnax::testing::TempDir dir_{"fifotools"};
   fs::path device_;
 };
 

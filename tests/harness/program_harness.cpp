@@ -1,50 +1,31 @@
 #include "tests/harness/program_harness.h"
 
-#include <atomic>
-#include <fstream>
+#include <gtest/gtest.h>
+
+#include <exception>
 #include <stdexcept>
 
 #include "app/program.h"
 #include "platform/key_script.h"
+#include "tests/harness/file_text.h"
+#include "tests/harness/screen_text.h"
 
 namespace durnax::testing {
-namespace {
-
-std::filesystem::path MakeTempDir() {
-  static std::atomic<int> counter{0};
-  auto base = std::filesystem::temp_directory_path() /
-              ("durnax-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(base);
-  std::filesystem::create_directories(base);
-  return base;
-}
-
-}  // namespace
 
 KeyPair Key(const std::string& name) {
-  KeyScript s;
-  std::string error;
-  if (!s.parse("key " + name, error)) throw std::invalid_argument(error);
-  // The parsed script holds exactly this key; type it into a scratch machine to read it.
-  MachineOptions mo;
-  mo.clockMode = Clock::Mode::Virtual;
-  Machine m(mo);
-  m.setScript(&s);
-  m.keyWaiting();
-  return *m.keyboard.pop();
+  auto key = KeyPairByName(name);
+  if (!key) throw std::invalid_argument("unknown key \"" + name + "\"");
+  return *key;
 }
 
 ProgramHarness::ProgramHarness() : ProgramHarness(Options{}) {}
 
-ProgramHarness::ProgramHarness(Options options) : dir_(MakeTempDir()) {
-  for (const auto& [name, content] : options.files) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << content;
-  }
+ProgramHarness::ProgramHarness(Options options) : dir_("program") {
+  for (const auto& [name, content] : options.files) WriteFile(dir_ / name, content);
   MachineOptions mo;
   mo.clockMode = Clock::Mode::Virtual;
   mo.xmsKb = options.xmsKb;
-  mo.currentDirectory = dir_.string();
+  mo.currentDirectory = dir_.path().string();
   mo.dataDirectories = {DURNAX_DATA_DIR, DURNAX_GENERATED_DATA_DIR};
   machine_ = std::make_unique<Machine>(mo);
   machine_->setScript(this);
@@ -58,8 +39,6 @@ ProgramHarness::~ProgramHarness() {
     resume();
   }
   if (thread_.joinable()) thread_.join();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 void ProgramHarness::start() {
@@ -69,7 +48,16 @@ void ProgramHarness::start() {
       std::unique_lock lock(mutex_);
       cv_.wait(lock, [this] { return programTurn_; });
     }
-    int code = RunProgram(*program_);
+    // An exception must not leave the thread: that would end the whole test binary. It
+    // fails the running test and ends the program's turn like an ordinary end.
+    int code = -1;
+    try {
+      code = RunProgram(*program_);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the program threw: " << e.what();
+    } catch (...) {
+      ADD_FAILURE() << "the program threw something that is no exception";
+    }
     std::lock_guard lock(mutex_);
     exitCode_ = code;
     ended_ = true;
@@ -127,10 +115,7 @@ bool ProgramHarness::waitForText(const std::string& text, Micros limit) {
 }
 
 std::string ProgramHarness::row(int r) const {
-  std::string s;
-  for (int c = 1; c <= TextVideo::kColumns; ++c)
-    s += static_cast<char>(machine_->video.character(c, r));
-  return s;
+  return ScreenRow(*machine_, r);
 }
 
 bool ProgramHarness::screenHas(const std::string& text) const {

@@ -8,6 +8,7 @@
 
 #include "app/durnax.h"
 #include "platform/machine.h"
+#include "tests/harness/temp_dir.h"
 
 namespace durnax::testing {
 
@@ -32,7 +33,7 @@ class ProgramHarness : public InputScript {
 
   Machine& machine() { return *machine_; }
   Durnax& program() { return *program_; }
-  const std::filesystem::path& directory() const { return dir_; }
+  const std::filesystem::path& directory() const { return dir_.path(); }
 
   // Starts the program and runs it until it first waits for a key (or ends).
   void start();
@@ -60,7 +61,7 @@ class ProgramHarness : public InputScript {
  private:
   void resume();
 
-  std::filesystem::path dir_;
+  TempDir dir_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Durnax> program_;
   std::thread thread_;
@@ -73,7 +74,7 @@ class ProgramHarness : public InputScript {
   int exitCode_ = -1;
 };
 
-// A key by script name ("F10", "Esc", "A-x", "y").
+// A key by script name ("F10", "Esc", "A-x", "y"); an unknown name throws.
 KeyPair Key(const std::string& name);
 
 }  // namespace durnax::testing

@@ -1,24 +1,16 @@
 #include "tests/harness/ui_fixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include "app/program.h"
 #include "platform/key_script.h"
+#include "tests/harness/screen_text.h"
 
 namespace durnax::testing {
 
 UiFixture::UiFixture(std::uint32_t xmsKb) {
-  static std::atomic<int> counter{0};
-  dir_ = std::filesystem::temp_directory_path() /
-         ("durnax-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(dir_);
-  std::filesystem::create_directories(dir_);
   MachineOptions mo;
   mo.clockMode = Clock::Mode::Virtual;
   mo.xmsKb = xmsKb;
-  mo.currentDirectory = dir_.string();
+  mo.currentDirectory = dir_.path().string();
   mo.dataDirectories = {DURNAX_DATA_DIR, DURNAX_GENERATED_DATA_DIR};
   machine_ = std::make_unique<Machine>(mo);
   machine_->setScript(this);
@@ -26,10 +18,7 @@ UiFixture::UiFixture(std::uint32_t xmsKb) {
   StartUpUnits(*program_);
 }
 
-UiFixture::~UiFixture() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
+UiFixture::~UiFixture() = default;
 
 void UiFixture::feed(const std::vector<std::string>& keyNames) {
   for (const auto& n : keyNames) {
@@ -74,10 +63,7 @@ void UiFixture::onYield(Machine&) {
 }
 
 std::string UiFixture::row(int r) const {
-  std::string s;
-  for (int c = 1; c <= TextVideo::kColumns; ++c)
-    s += static_cast<char>(machine_->video.character(c, r));
-  return s;
+  return ScreenRow(*machine_, r);
 }
 
 bool UiFixture::screenHas(const std::string& text) const {

@@ -7,6 +7,7 @@
 #include "app/durnax.h"
 #include "platform/machine.h"
 #include "tests/harness/program_harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace durnax::testing {
 
@@ -22,7 +23,7 @@ class UiFixture : public InputScript {
 
   Machine& machine() { return *machine_; }
   Durnax& d() { return *program_; }
-  const std::filesystem::path& directory() const { return dir_; }
+  const std::filesystem::path& directory() const { return dir_.path(); }
 
   // Key names as in key scripts; "wait:N" lets N milliseconds pass before the next key.
   void feed(const std::vector<std::string>& keyNames);
@@ -37,7 +38,7 @@ class UiFixture : public InputScript {
   bool screenHas(const std::string& text) const;
 
  private:
-  std::filesystem::path dir_;
+  TempDir dir_{"ui"};
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Durnax> program_;
   struct Step {

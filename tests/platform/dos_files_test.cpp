@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tests/harness/file_size_limit.h"
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
 
 namespace durnax {
 namespace {
@@ -25,30 +27,13 @@ constexpr std::size_t kAnySize = 1 << 20;
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "dosfilesXXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
     fs::create_directories(root_ / "project");
     fs::create_directories(root_ / "data1");
     fs::create_directories(root_ / "data2");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(root_ / "project", fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
-
   DosFiles files() const { return DosFiles(root_ / "project", {root_ / "data1", root_ / "data2"}); }
   fs::path project() const { return root_ / "project"; }
 
-  static void Put(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Get(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(project())) {
@@ -58,12 +43,12 @@ class DosFilesTest : public ::testing::Test {
     return names;
   }
 
-  fs::path root_;
+  testing::TempDir root_{"dosfiles"};
 };
 
 TEST_F(DosFilesTest, LooksUpEveryPathComponentIgnoringCase) {
-  Put(project() / "default.cfv", "cfv");
-  Put(project() / "Sub" / "dir" / "Truck.Par", "par");
+  testing::WriteFile(project() / "default.cfv", "cfv");
+  testing::WriteFile(project() / "Sub" / "dir" / "Truck.Par", "par");
   DosFiles f = files();
 
   struct Case {
@@ -97,25 +82,25 @@ TEST_F(DosFilesTest, LooksUpEveryPathComponentIgnoringCase) {
 }
 
 TEST_F(DosFilesTest, ExactSpellingWinsWhenSeveralNamesDifferOnlyInCase) {
-  Put(project() / "a.txt", "lower");
-  Put(project() / "A.TXT", "upper");
-  Put(project() / "A.txt", "mixed");
+  testing::WriteFile(project() / "a.txt", "lower");
+  testing::WriteFile(project() / "A.TXT", "upper");
+  testing::WriteFile(project() / "A.txt", "mixed");
   DosFiles f = files();
   EXPECT_EQ(f.locate("A.txt"), project() / "A.txt");
   EXPECT_EQ(f.locate("a.TXT"), project() / "A.TXT");  // first in name order
 }
 
 TEST_F(DosFilesTest, DataFilesComeFromTheProjectFirstThenEachDataDirectoryInOrder) {
-  Put(root_ / "data2" / "durnax.hlp", "second");
-  Put(root_ / "data2" / "DURNAX.MSK", "mask2");
-  Put(root_ / "data1" / "DURNAX.MSK", "mask1");
+  testing::WriteFile(root_ / "data2" / "durnax.hlp", "second");
+  testing::WriteFile(root_ / "data2" / "DURNAX.MSK", "mask2");
+  testing::WriteFile(root_ / "data1" / "DURNAX.MSK", "mask1");
   DosFiles f = files();
   std::string bytes;
   ASSERT_TRUE(f.readDataFile("DURNAX.HLP", kAnySize, bytes));
   EXPECT_EQ(bytes, "second");
   ASSERT_TRUE(f.readDataFile("DURNAX.MSK", kAnySize, bytes));
   EXPECT_EQ(bytes, "mask1");
-  Put(project() / "Durnax.Msk", "own");
+  testing::WriteFile(project() / "Durnax.Msk", "own");
   ASSERT_TRUE(f.readDataFile("DURNAX.MSK", kAnySize, bytes));
   EXPECT_EQ(bytes, "own");
 
@@ -127,7 +112,7 @@ TEST_F(DosFilesTest, DataFilesComeFromTheProjectFirstThenEachDataDirectoryInOrde
 
 TEST_F(DosFilesTest, NewFilesGetUpperCaseNamesExistingOnesKeepTheirs) {
   fs::create_directories(project() / "sub");
-  Put(project() / "old.doc", "old");
+  testing::WriteFile(project() / "old.doc", "old");
   DosFiles f = files();
   EXPECT_EQ(f.pathForWrite("truck.cfp"), project() / "TRUCK.CFP");
   EXPECT_EQ(f.pathForWrite("OLD.DOC"), project() / "old.doc");
@@ -139,9 +124,9 @@ TEST_F(DosFilesTest, NewFilesGetUpperCaseNamesExistingOnesKeepTheirs) {
   ASSERT_TRUE(f.append("durdump.txt", "one "));
   ASSERT_TRUE(f.append("DURDUMP.TXT", "two"));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"DURDUMP.TXT", "TRUCK.CFP", "old.doc", "sub"}));
-  EXPECT_EQ(Get(project() / "TRUCK.CFP"), "new");
-  EXPECT_EQ(Get(project() / "old.doc"), "replaced");
-  EXPECT_EQ(Get(project() / "DURDUMP.TXT"), "one two");
+  EXPECT_EQ(testing::ReadFile(project() / "TRUCK.CFP"), "new");
+  EXPECT_EQ(testing::ReadFile(project() / "old.doc"), "replaced");
+  EXPECT_EQ(testing::ReadFile(project() / "DURDUMP.TXT"), "one two");
 
   std::string bytes;
   ASSERT_TRUE(f.readAll("durdump.txt", kAnySize, bytes));
@@ -154,7 +139,7 @@ TEST_F(DosFilesTest, NewFilesGetUpperCaseNamesExistingOnesKeepTheirs) {
 }
 
 TEST_F(DosFilesTest, ReplacementKeepsPermissionsOfTheFileItReplaces) {
-  Put(project() / "KEEP.DAT", "old");
+  testing::WriteFile(project() / "KEEP.DAT", "old");
   fs::permissions(project() / "KEEP.DAT", fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(files().writeReplace("KEEP.DAT", "new"));
   EXPECT_EQ(fs::status(project() / "KEEP.DAT").permissions() & fs::perms::all,
@@ -162,7 +147,7 @@ TEST_F(DosFilesTest, ReplacementKeepsPermissionsOfTheFileItReplaces) {
 }
 
 TEST_F(DosFilesTest, FailedReplacementInReadOnlyDirectoryKeepsTheOldFile) {
-  Put(project() / "TRUCK.PAR", "old contents");
+  testing::WriteFile(project() / "TRUCK.PAR", "old contents");
   fs::permissions(project(), fs::perms::owner_read | fs::perms::owner_exec);
   if (::access(project().c_str(), W_OK) == 0 || ::geteuid() == 0) {
     GTEST_SKIP() << "the directory stays writable for this user (root)";
@@ -170,22 +155,22 @@ TEST_F(DosFilesTest, FailedReplacementInReadOnlyDirectoryKeepsTheOldFile) {
   std::string error;
   EXPECT_FALSE(files().writeReplace("TRUCK.PAR", "new contents", &error));
   EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-  EXPECT_EQ(Get(project() / "TRUCK.PAR"), "old contents");
+  EXPECT_EQ(testing::ReadFile(project() / "TRUCK.PAR"), "old contents");
   EXPECT_EQ(Listing(), std::vector<std::string>{"TRUCK.PAR"});
 }
 
 // Holds for every user: the rename itself fails because the target is a directory.
 TEST_F(DosFilesTest, FailedRenameRemovesTheTemporaryFile) {
-  Put(project() / "BUSY.PAR" / "inside", "x");
+  testing::WriteFile(project() / "BUSY.PAR" / "inside", "x");
   std::string error;
   EXPECT_FALSE(files().writeReplace("BUSY.PAR", "new", &error));
   EXPECT_NE(error.find("BUSY.PAR"), std::string::npos) << error;
   EXPECT_EQ(Listing(), std::vector<std::string>{"BUSY.PAR"});
-  EXPECT_EQ(Get(project() / "BUSY.PAR" / "inside"), "x");
+  EXPECT_EQ(testing::ReadFile(project() / "BUSY.PAR" / "inside"), "x");
 }
 
 TEST_F(DosFilesTest, WritingIntoAMissingPathReportsTheReason) {
-  Put(project() / "PLAIN", "a file, not a directory");
+  testing::WriteFile(project() / "PLAIN", "a file, not a directory");
   std::string error;
   EXPECT_FALSE(files().writeReplace("PLAIN\\X.PAR", "new", &error));
   EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
@@ -202,9 +187,9 @@ TEST_F(DosFilesTest, ReadsRegularFilesOnlyAndNoMoreThanTheFormatHolds) {
   fs::create_symlink("/dev/zero", project() / "DEFAULT.CFF");
   fs::create_symlink("/dev/zero", root_ / "data1" / "ERR_DEF.DAT");
   // 200 MB without using the disk: a sparse file.
-  Put(project() / "DEFAULT.CFP", "");
+  testing::WriteFile(project() / "DEFAULT.CFP", "");
   fs::resize_file(project() / "DEFAULT.CFP", 200u << 20);
-  Put(project() / "SHORT.DAT", "V1.0");
+  testing::WriteFile(project() / "SHORT.DAT", "V1.0");
 
   DosFiles f = files();
   std::string bytes = "before", error;
@@ -230,7 +215,7 @@ TEST_F(DosFilesTest, ReadsRegularFilesOnlyAndNoMoreThanTheFormatHolds) {
   EXPECT_TRUE(f.canOpen("SHORT.DAT"));
   EXPECT_FALSE(f.canOpen("NOSUCH.DAT"));
   EXPECT_FALSE(f.canOpen("SHORT.DAT\\X"));
-  Put(root_ / "data2" / "DURNAX.HLP", "#Start");
+  testing::WriteFile(root_ / "data2" / "DURNAX.HLP", "#Start");
   EXPECT_FALSE(f.canOpen("DURNAX.HLP"));
   EXPECT_TRUE(f.canOpenData("DURNAX.HLP"));
 }
@@ -238,9 +223,9 @@ TEST_F(DosFilesTest, ReadsRegularFilesOnlyAndNoMoreThanTheFormatHolds) {
 // --- several files replaced as one -----------------------------------------------------------
 
 TEST_F(DosFilesTest, FilesThatBelongTogetherAreReplacedAllOrNone) {
-  Put(project() / "SET.ONE", "old one");
-  Put(project() / "SET.TWO", "old two");
-  Put(project() / "SET.THR", "old three");
+  testing::WriteFile(project() / "SET.ONE", "old one");
+  testing::WriteFile(project() / "SET.TWO", "old two");
+  testing::WriteFile(project() / "SET.THR", "old three");
   const std::string big(5000, 'x');
   const DosFiles::NewContent set[] = {{"SET.ONE", "new one"},
                                       {"SET.NEW", "a file that was not there"},
@@ -248,9 +233,9 @@ TEST_F(DosFilesTest, FilesThatBelongTogetherAreReplacedAllOrNone) {
                                       {"SET.THR", "new three"}};
   const std::vector<std::string> before = {"SET.ONE", "SET.THR", "SET.TWO"};
   auto unchanged = [&] {
-    EXPECT_EQ(Get(project() / "SET.ONE"), "old one");
-    EXPECT_EQ(Get(project() / "SET.TWO"), "old two");
-    EXPECT_EQ(Get(project() / "SET.THR"), "old three");
+    EXPECT_EQ(testing::ReadFile(project() / "SET.ONE"), "old one");
+    EXPECT_EQ(testing::ReadFile(project() / "SET.TWO"), "old two");
+    EXPECT_EQ(testing::ReadFile(project() / "SET.THR"), "old three");
   };
   DosFiles f = files();
   std::string failed, error;
@@ -272,26 +257,26 @@ TEST_F(DosFilesTest, FilesThatBelongTogetherAreReplacedAllOrNone) {
   EXPECT_FALSE(f.writeReplaceAll(set, &failed, &error));
   EXPECT_EQ(failed, "SET.THR");
   EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
-  EXPECT_EQ(Get(project() / "SET.ONE"), "old one");
-  EXPECT_EQ(Get(project() / "SET.TWO"), "old two");
+  EXPECT_EQ(testing::ReadFile(project() / "SET.ONE"), "old one");
+  EXPECT_EQ(testing::ReadFile(project() / "SET.TWO"), "old two");
   EXPECT_EQ(Listing(), before);
 
   fs::remove(project() / "SET.THR");
   ASSERT_TRUE(f.writeReplaceAll(set, &failed, &error)) << error;
-  EXPECT_EQ(Get(project() / "SET.ONE"), "new one");
-  EXPECT_EQ(Get(project() / "SET.NEW"), "a file that was not there");
-  EXPECT_EQ(Get(project() / "SET.TWO"), big);
-  EXPECT_EQ(Get(project() / "SET.THR"), "new three");
+  EXPECT_EQ(testing::ReadFile(project() / "SET.ONE"), "new one");
+  EXPECT_EQ(testing::ReadFile(project() / "SET.NEW"), "a file that was not there");
+  EXPECT_EQ(testing::ReadFile(project() / "SET.TWO"), big);
+  EXPECT_EQ(testing::ReadFile(project() / "SET.THR"), "new three");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"SET.NEW", "SET.ONE", "SET.THR", "SET.TWO"}));
 }
 
 TEST_F(DosFilesTest, SearchMatchesDosWildcardsOnRegularFiles) {
   for (const char* name : {"truck.par", "TRUCK1.PAR", "Truck22.par", "bus.PAR", "README", "a.b.cfp",
                            "DEFAULT.CFV", "default.cfv"}) {
-    Put(project() / name, "");
+    testing::WriteFile(project() / name, "");
   }
   fs::create_directories(project() / "dir.par");
-  Put(project() / "Sub" / "x.TRC", "");
+  testing::WriteFile(project() / "Sub" / "x.TRC", "");
   DosFiles f = files();
   using Names = std::vector<std::string>;
   struct Case {

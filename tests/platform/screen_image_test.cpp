@@ -10,6 +10,8 @@
 
 #include "platform/font/vga_font.h"
 #include "platform/little_endian.h"
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
 
 namespace durnax {
 namespace {
@@ -130,18 +132,14 @@ TEST(ScreenImage, PngHoldsExactlyThePicture) {
   EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
   EXPECT_EQ(DecodeOwnPng(png), image);
 
-  auto dir = std::filesystem::temp_directory_path() / ("durnax-png-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  testing::TempDir dir("png");
   std::string error;
   ASSERT_TRUE(WritePng((dir / "a.png").string(), image, &error)) << error;
-  std::ifstream in(dir / "a.png", std::ios::binary);
-  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(file, png);
+  EXPECT_EQ(testing::ReadFile(dir / "a.png"), std::string(png.begin(), png.end()));
   // A directory that does not exist: a clear failure, nothing left behind.
   EXPECT_FALSE(WritePng((dir / "missing" / "b.png").string(), image, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(WritePng((dir / "c.png").string(), RgbImage(), &error));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/machine.h"
 #include "platform/screen_image.h"
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
 #if defined(DURNAX_HAVE_SDL)
 #include "platform/sdl/sdl_frontend.h"
 #endif
@@ -18,13 +18,12 @@ namespace {
 
 #if defined(DURNAX_HAVE_SDL)
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = testing::ReadFile(p);
+  return {bytes.begin(), bytes.end()};
 }
 
 TEST(SdlWindow, ShowsThePixelsOfTheScreenPicture) {
-  auto dir = std::filesystem::temp_directory_path() / ("durnax-sdl-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  testing::TempDir dir("sdl");
   auto shot = dir / "window.png";
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -54,7 +53,6 @@ TEST(SdlWindow, ShowsThePixelsOfTheScreenPicture) {
   frontend->present(machine);
   EXPECT_EQ(ReadBytes(shot), EncodePng(RenderScreen(machine.video, machine.vga)));
   frontend->stop(machine);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SdlWindow, DriversThatDrawIntoMemoryAreNoWindow) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/durnax.h"
+#include "tests/harness/file_text.h"
 #include "tests/harness/ui_fixture.h"
 
 namespace durnax {
@@ -19,8 +20,7 @@ class FileChecksTest : public ::testing::Test {
  protected:
   void TearDown() override { fs::permissions(dir, fs::perms::owner_all); }
   void write(const fs::path& relative, const std::string& content = "x") {
-    fs::create_directories((dir / relative).parent_path());
-    std::ofstream(dir / relative, std::ios::binary) << content;
+    testing::WriteFile(dir / relative, content);
   }
   std::size_t entries() const {
     return static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(dir), {}));
@@ -85,9 +85,7 @@ TEST_F(FileChecksTest, ValidFileNameRules) {
 TEST_F(FileChecksTest, ValidFileNameLeavesAnExistingFileAlone) {
   write("keep.doc", "precious");
   EXPECT_TRUE(ValidFileName(*d, "KEEP.DOC", "DOC"));
-  std::ifstream in(dir / "keep.doc");
-  std::string content((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(content, "precious");
+  EXPECT_EQ(testing::ReadFile(dir / "keep.doc"), "precious");
 }
 
 TEST_F(FileChecksTest, ValidFileNameFailsWhereNoFileCanBeCreated) {

@@ -1,0 +1,12 @@
+#include "tests/harness/screen_text.h"
+
+namespace durnax::testing {
+
+std::string ScreenRow(const Machine& machine, int row) {
+  std::string s;
+  for (int c = 1; c <= TextVideo::kColumns; ++c)
+    s += static_cast<char>(machine.video.character(c, row));
+  return s;
+}
+
+}  // namespace durnax::testing
