@@ -101,7 +101,9 @@ TEST_F(ParameterEditorSim, CustomerLevelHidesLevel0AndRefusesLevel1) {
     EXPECT_EQ(ItemOf(d(), n).has_value(), p.accessLevel != 0) << n;
     listed += p.accessLevel != 0;
   }
-  EXPECT_GE(d().parameterEditor.list.last + 1, listed);
+  // Longer than the window, so no filler rows follow: every row is one of these parameters.
+  ASSERT_GT(listed, d().parameterEditor.list.span + 1);
+  EXPECT_EQ(d().parameterEditor.list.last + 1, listed);
 
   // SPD_MAX_FWD has level 1: shown with its flag, and nothing is sent for it.
   ASSERT_EQ(d().config.parameterDefs[1].accessLevel, 1);
@@ -111,8 +113,10 @@ TEST_F(ParameterEditorSim, CustomerLevelHidesLevel0AndRefusesLevel1) {
   const std::uint16_t value = conv().parameterValue(1);
   const std::uint32_t before = writes();
   f.machine().speaker.clearLog();
+  f.ui.watchFor("No write permission!");
   const Micros t0 = f.machine().clock.now();
   ApplyParameterEdit(d(), "5");
+  EXPECT_TRUE(f.ui.saw("No write permission!"));
   EXPECT_GE(f.machine().clock.now() - t0, Millis(1000));  // the warning's second
   EXPECT_EQ(writes(), before);
   EXPECT_EQ(conv().parameterValue(1), value);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/durnax.h"
+#include "tests/harness/file_text.h"
 #include "tests/harness/ui_fixture.h"
 #include "ui/help_viewer.h"
 #include "ui/key_input.h"
@@ -51,8 +50,11 @@ TEST(MessageBox, AskYesNoIgnoresOtherKeysAndTakesJAsYes) {
 
 TEST(MessageBox, WarningWithoutWaitStaysOneSecond) {
   UiFixture f;
+  f.watchFor("something");
   Micros t0 = f.machine().clock.now();
   ShowWarning(f.d(), "something", false);
+  EXPECT_TRUE(f.saw("something"));
+  EXPECT_FALSE(f.screenHas("something"));
   EXPECT_GE(f.machine().clock.now() - t0, Millis(1000));
   EXPECT_LT(f.machine().clock.now() - t0, Millis(1100));
 }
@@ -71,7 +73,7 @@ TEST(MessageBox, BeepIs800HzFor100Ms) {
 class HelpFile : public ::testing::Test {
  protected:
   void write(const std::string& content) {
-    std::ofstream(f.directory() / "durnax.hlp", std::ios::binary) << content;
+    testing::WriteFile(f.directory() / "durnax.hlp", content);
   }
   UiFixture f;
 };
@@ -109,9 +111,16 @@ TEST_F(HelpFile, MissingFileWarnsAndLeavesTheLines) {
   // exists nowhere gives the warning.
   Durnax& d = f.d();
   d.config.setLine(0, "unchanged");
+  f.watchFor("missing file: NOSUCH.HLP");
   f.feed({"Enter"});
   LoadHelpTopic(d, "NOSUCH.HLP", "x", 600);
+  EXPECT_TRUE(f.saw("missing file: NOSUCH.HLP"));
   EXPECT_EQ(d.config.line(0), "unchanged");
+  // The shipped file serves a project directory that has none of its own, without a word.
+  f.watchFor("missing file: DURNAX.HLP");
+  LoadHelpTopic(d, "DURNAX.HLP", "Main Menu", 600);
+  EXPECT_FALSE(f.saw("missing file: DURNAX.HLP"));
+  EXPECT_NE(d.config.line(0), "unchanged");
 }
 
 TEST(TextBox, ScrollingStopsAtTheLastPageWithText) {
@@ -141,13 +150,24 @@ TEST(TextBox, ScrollingStopsAtTheLastPageWithText) {
   }
 }
 
-TEST(TextBox, EmptyBoxDoesNotScroll) {
+TEST(TextBox, EmptyBoxDoesNotScrollAndEscClosesIt) {
   UiFixture f;
   Durnax& d = f.d();
+  DrawBackground(d);
+  const auto before = f.machine().video.memory;
   d.config.clearLines();
-  f.feed({"PgDn", "Down", "Esc"});
-  ShowTextBox(d, 10, 10, 0x1F, "Infobox", "");
-  SUCCEED();
+  f.feed({"PgDn", "Down"});
+  EXPECT_THROW(ShowTextBox(d, 10, 10, 0x1F, "Infobox", ""), ProgramHalt);
+  EXPECT_TRUE(f.screenHas("Infobox"));
+  const int top = (25 - 10) / 2;
+  for (int r = top + 1; r <= top + 11; ++r) EXPECT_EQ(f.row(r).substr(10, 8), "        ") << r;
+
+  UiFixture g;
+  DrawBackground(g.d());
+  g.d().config.clearLines();
+  g.feed({"PgDn", "Down", "Esc"});
+  ShowTextBox(g.d(), 10, 10, 0x1F, "Infobox", "");
+  EXPECT_EQ(g.machine().video.memory, before);
 }
 
 TEST(Keys, KeyCodesOfCharactersAndExtendedKeys) {
