@@ -434,6 +434,16 @@ bool DosFiles::append(std::string_view dosName, std::string_view bytes, std::str
   return ok;
 }
 
+bool DosFiles::canCreate(std::string_view dosName) const {
+  if (SplitDosName(dosName).leaf.empty()) return false;
+  const fs::path target = pathForWrite(dosName);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(target.c_str());
+  return true;
+}
+
 bool DosFiles::erase(std::string_view dosName, std::string* error) const {
   std::optional<fs::path> path = locate(dosName);
   if (!path) {

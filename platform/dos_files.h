@@ -60,6 +60,10 @@ class DosFiles {
                        std::string* error = nullptr) const;
   bool append(std::string_view dosName, std::string_view bytes, std::string* error = nullptr) const;
   bool erase(std::string_view dosName, std::string* error = nullptr) const;
+  // Whether a new file of that name can be created: it is created exclusively and erased
+  // again, which proves that its directory exists and takes new files. False for a name
+  // that exists already.
+  bool canCreate(std::string_view dosName) const;
 
   // Directory search with a DOS pattern ("*.CFP", "TRUCK?.PAR", "SUB\\*.*"): the names of
   // the matching regular files, upper-cased, sorted.

@@ -1,9 +1,6 @@
 #include "ui/file_checks.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/durnax.h"
 #include "config/configuration.h"
@@ -42,17 +39,6 @@ bool NameFollowsTheRules(const std::string& name, const std::string& ext) {
   return true;
 }
 
-// Creates the file exclusively and erases it again: proves that the directory exists and
-// takes new files.
-bool CanCreate(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wbx");
-  if (!f) return false;
-  std::fclose(f);
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  return true;
-}
-
 // The file system's reason without the host path in front of it ("cannot write /x/Y: No
 // space left on device" gives "No space left on device").
 std::string ReasonOf(const std::string& error) {
@@ -88,7 +74,7 @@ bool ValidFileName(Durnax& d, std::string_view name, std::string_view ext) {
   const std::string upperName = UpperText(name);
   if (upperName.empty() || !NameFollowsTheRules(upperName, UpperText(ext))) return false;
   if (FileExists(d, upperName, false)) return true;
-  return CanCreate(d.machine.files.pathForWrite(upperName));
+  return d.machine.files.canCreate(upperName);
 }
 
 }  // namespace durnax

@@ -179,6 +179,22 @@ TEST_F(DosFilesTest, WritingIntoAMissingPathReportsTheReason) {
   EXPECT_FALSE(files().writeReplace("SUB\\", "x", &error));
 }
 
+TEST_F(DosFilesTest, CanCreateTriesANewFileAndLeavesNothingBehind) {
+  fs::create_directories(project() / "sub");
+  testing::WriteFile(project() / "PLAIN", "a file, not a directory");
+  testing::WriteFile(project() / "old.doc", "old");
+  const DosFiles f = files();
+  EXPECT_TRUE(f.canCreate("new.doc"));
+  EXPECT_TRUE(f.canCreate("SUB\\NEW.DOC"));
+  EXPECT_FALSE(f.canCreate("OLD.DOC"));  // exists already
+  EXPECT_FALSE(f.canCreate("PLAIN\\X.DOC"));
+  EXPECT_FALSE(f.canCreate("MISSING\\X.DOC"));
+  EXPECT_FALSE(f.canCreate("SUB\\"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"PLAIN", "old.doc", "sub"}));
+  EXPECT_TRUE(fs::is_empty(project() / "sub"));
+  EXPECT_EQ(testing::ReadFile(project() / "old.doc"), "old");
+}
+
 // --- files that are not what they claim ---------------------------------------------------
 
 TEST_F(DosFilesTest, ReadsRegularFilesOnlyAndNoMoreThanTheFormatHolds) {
