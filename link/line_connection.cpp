@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/durnax.h"
+#include "platform/text_wrap.h"
 #include "sim/open_serial_backend.h"
 #include "ui/conversions.h"
 #include "ui/idle_poll.h"
@@ -16,19 +17,6 @@ namespace {
 constexpr std::size_t kWarningWidth = 70;
 constexpr std::string_view kKeyHint = " press any key ";
 constexpr int kWarningTopRow = 8;
-
-std::vector<std::string> Wrap(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string rest = text;
-  while (rest.size() > kWarningWidth) {
-    std::size_t cut = rest.rfind(' ', kWarningWidth);
-    if (cut == std::string::npos || cut == 0) cut = kWarningWidth;
-    lines.push_back(rest.substr(0, cut));
-    rest = TrimLeft(rest.substr(cut));
-  }
-  lines.push_back(rest);
-  return lines;
-}
 
 }  // namespace
 
@@ -78,7 +66,7 @@ void ReportLineNotice(Durnax& d) {
 void ShowLongWarning(Durnax& d, const std::vector<std::string>& paragraphs) {
   std::vector<std::string> lines;
   for (const std::string& p : paragraphs)
-    for (std::string& line : Wrap(p)) lines.push_back(std::move(line));
+    for (std::string& line : WrapText(p, kWarningWidth)) lines.push_back(std::move(line));
   std::size_t width = 0;
   for (const std::string& line : lines) width = std::max(width, line.size());
   const int x1 = 40 - static_cast<int>(width) / 2 - 2;

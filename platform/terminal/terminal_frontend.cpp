@@ -17,6 +17,7 @@
 #include "platform/terminal/terminal_guard.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_painter.h"
+#include "platform/text_wrap.h"
 
 namespace durnax {
 namespace {
@@ -64,26 +65,6 @@ bool ReadAvailable(int fd, std::string& into, int timeoutMs = 0) {
     into.append(buffer, static_cast<std::size_t>(n));
     timeoutMs = 0;
   }
-}
-
-std::vector<std::string> WrapWords(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-      lines.push_back(line);
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 class TerminalFrontend : public Frontend {
@@ -213,9 +194,9 @@ class TerminalFrontend : public Frontend {
     std::string text = "The terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_) +
                        " characters; DURNAX needs at least 80x25. Please enlarge it.";
     int row = 1;
-    for (const std::string& line : WrapWords(text, std::max(columns_, 10))) {
+    for (const std::string& line : WrapText(text, static_cast<std::size_t>(columns_))) {
       if (row > rows_) break;
-      out_ += "\x1b[" + std::to_string(row++) + ";1H" + line.substr(0, columns_);
+      out_ += "\x1b[" + std::to_string(row++) + ";1H" + line;
     }
   }
 
