@@ -16,20 +16,14 @@
 #include "platform/data_directories.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/screen_image.h"
+#include "platform/terminal/terminal_frontend.h"
 #include "platform/termination_signals.h"
 #include "sim/open_serial_backend.h"
 
-#if __has_include("platform/terminal/terminal_frontend.h")
-#include "platform/terminal/terminal_frontend.h"
-#define DURNAX_HAVE_TERMINAL 1
-#endif
-#if defined(DURNAX_HAVE_SDL) && __has_include("platform/sdl/sdl_frontend.h")
+// The window frontend is built only where SDL is installed.
+#if defined(DURNAX_HAVE_SDL)
 #include "platform/sdl/sdl_frontend.h"
-#define DURNAX_HAVE_WINDOW 1
-#endif
-#if __has_include("platform/screen_image.h")
-#include "platform/screen_image.h"
-#define DURNAX_HAVE_SCREEN_IMAGE 1
 #endif
 
 namespace {
@@ -179,16 +173,8 @@ bool CheckCombination(Options& o) {
   return true;
 }
 
-bool TerminalThere() {
-#if defined(DURNAX_HAVE_TERMINAL)
-  return TerminalAvailable();
-#else
-  return false;
-#endif
-}
-
 bool DisplayThere() {
-#if defined(DURNAX_HAVE_WINDOW)
+#if defined(DURNAX_HAVE_SDL)
   return DisplayAvailable();
 #else
   return false;
@@ -200,7 +186,7 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
   const bool haveScript = !o.script.empty();
   // Only the default choice asks whether a display is there: the question starts SDL.
   const bool display = o.ui.empty() && DisplayThere();
-  const FrontendPlan plan = PlanFrontend(o.ui, haveScript, display, TerminalThere());
+  const FrontendPlan plan = PlanFrontend(o.ui, haveScript, display, TerminalAvailable());
   if (plan.candidates.empty()) {
     std::cerr << "durnax: " << plan.refusal << "\n";
     return nullptr;
@@ -209,7 +195,7 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
     std::string error;
     switch (kind) {
       case FrontendKind::kWindow:
-#if defined(DURNAX_HAVE_WINDOW)
+#if defined(DURNAX_HAVE_SDL)
         if (auto f = MakeSdlFrontend(&error)) return f;
         std::cerr << "durnax: no window: " << error << "\n";
 #else
@@ -217,10 +203,8 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
 #endif
         break;
       case FrontendKind::kTerminal:
-#if defined(DURNAX_HAVE_TERMINAL)
         if (auto f = MakeTerminalFrontend(&error)) return f;
         std::cerr << "durnax: no terminal: " << error << "\n";
-#endif
         break;
       case FrontendKind::kHeadless:
         return std::make_unique<Frontend>();
@@ -250,11 +234,9 @@ int main(int argc, char** argv) {
       std::cerr << "durnax: " << error << "\n";
       return kExitUsage;
     }
-#if defined(DURNAX_HAVE_SCREEN_IMAGE)
     script.writePng = [](Machine& m, const std::string& path, std::string& why) {
       return WritePng(path, RenderScreen(m.video, m.vga), &why);
     };
-#endif
   }
 
   MachineOptions mo;

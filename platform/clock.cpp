@@ -14,7 +14,6 @@ std::int64_t MonotonicNanos() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-constexpr std::uint64_t kPitHz = 1193182;
 constexpr std::uint64_t kTickDivisor = 65536;
 
 }  // namespace

@@ -12,6 +12,10 @@ constexpr Micros Millis(std::int64_t ms) {
   return ms * 1000;
 }
 
+// The input frequency of the interval timer: the BIOS tick and every timer channel period
+// count in it.
+constexpr std::uint32_t kPitHz = 1193182;
+
 // The machine's one clock. In real time it follows the host's monotonic clock; in virtual
 // time it moves only when the program waits, so runs are deterministic and as fast as the
 // CPU allows.

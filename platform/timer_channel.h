@@ -13,8 +13,6 @@ namespace durnax {
 // back to back in time order.
 class TimerChannel : public InterruptSource {
  public:
-  static constexpr std::uint32_t kPitHz = 1193182;
-
   // Pre: divisor 1..65535.
   void install(Micros now, std::uint16_t divisor, std::function<void()> handler);
   void restore();
