@@ -53,9 +53,4 @@ std::uint32_t BiosTicksAt(Micros t) {
   return static_cast<std::uint32_t>(ticks);
 }
 
-Micros BiosTickTime(std::uint64_t ticks) {
-  UInt128 num = static_cast<UInt128>(ticks) * kMicrosPerSecond * kTickDivisor;
-  return static_cast<Micros>((num + kPitHz - 1) / kPitHz);
-}
-
 }  // namespace durnax

@@ -47,7 +47,5 @@ class Clock {
 // The BIOS tick count at 0040:006C: 1193182 / 65536 ticks per second since start, as a
 // 32-bit count.
 std::uint32_t BiosTicksAt(Micros t);
-// The first moment at which the BIOS tick count reaches `ticks`.
-Micros BiosTickTime(std::uint64_t ticks);
 
 }  // namespace durnax

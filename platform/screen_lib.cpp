@@ -115,14 +115,6 @@ void ScreenLib::clrScr() {
   v.cursorRow = top_;
 }
 
-void ScreenLib::clrEol() {
-  TextVideo& v = machine_.video;
-  for (int col = v.cursorColumn; col <= right_; ++col) {
-    v.character(col, v.cursorRow) = ' ';
-    v.attribute(col, v.cursorRow) = textAttr_;
-  }
-}
-
 bool ScreenLib::keyPressed() {
   return pendingScan_ >= 0 || machine_.keyWaiting();
 }

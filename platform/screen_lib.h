@@ -38,7 +38,6 @@ class ScreenLib {
   void write(std::string_view bytes);
   void writeLine(std::string_view bytes = {});
   void clrScr();
-  void clrEol();
 
   // Keyboard.
   bool keyPressed();

@@ -18,7 +18,6 @@ class TimerChannel : public InterruptSource {
   void restore();
   bool installed() const { return static_cast<bool>(handler_); }
   std::uint32_t divisor() const { return installed() ? divisor_ : 65536; }
-  std::uint64_t ticksDelivered() const { return ticks_; }
 
   long long nextEventTime() const override;
   void fire(Machine&) override;

@@ -109,7 +109,6 @@ bool Uart::deliverable() const {
 void Uart::deliver() {
   requestLatched_ = false;
   inService_ = true;
-  ++interrupts_;
   handler_();
 }
 

@@ -101,7 +101,6 @@ class Uart : public InterruptSource {
   // commands seen.
   std::uint8_t picMask() const { return picMask_; }
   std::uint32_t endOfInterrupts() const { return eoiCount_; }
-  std::uint64_t interruptsDelivered() const { return interrupts_; }
 
   long long nextEventTime() const override;
   int inputFd() const override { return backend_ ? backend_->inputFd() : -1; }
@@ -147,7 +146,6 @@ class Uart : public InterruptSource {
   bool requestLatched_ = false;
   bool inService_ = false;  // served, end of interrupt not yet written to port 0x20
   Micros requestTime_ = 0;
-  std::uint64_t interrupts_ = 0;
 
   // Characters from the backend not yet arrived (their times lie ahead) or not yet taken.
   mutable std::deque<LineChar> incoming_;

@@ -11,11 +11,6 @@ std::uint8_t ReadKeyCode(Durnax& d) {
   return KeyCodeOf(0, d.screen.readKey());
 }
 
-bool EscPressed(Durnax& d) {
-  if (!d.screen.keyPressed()) return false;
-  return d.screen.readKey() == key::kEsc;
-}
-
 void ReadFieldKey(Durnax& d, std::uint8_t& keyCode, int& field, int count) {
   for (;;) {
     std::uint8_t k = ReadKeyCode(d);

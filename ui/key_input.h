@@ -7,8 +7,6 @@ struct Durnax;
 
 // Waits for a key and gives its one-byte key code.
 std::uint8_t ReadKeyCode(Durnax& d);
-// Takes at most one waiting character; true when it was Esc. Does not wait.
-bool EscPressed(Durnax& d);
 // Reads keys for a form of `count` fields: printable characters, Enter and Esc come back
 // unchanged; Shift+Tab and Up move to the previous field and come back as Up, Tab and Down
 // to the next one and come back as Down; other keys are ignored.

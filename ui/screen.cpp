@@ -32,11 +32,6 @@ void WriteAt(Durnax& d, int column, int row, std::string_view text) {
   d.screen.gotoXY(column, row);
 }
 
-void WriteBlanks(Durnax& d, int count) {
-  if (count <= 0) return;
-  d.screen.write(std::string(static_cast<std::size_t>(count), ' '));
-}
-
 void FillRow(Durnax& d, int row, std::uint8_t colour) {
   for (int c = 1; c <= TextVideo::kColumns; ++c) {
     d.machine.video.character(c, row) = ' ';

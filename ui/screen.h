@@ -29,7 +29,6 @@ void CursorOff(Durnax& d);
 void CursorNormal(Durnax& d);
 
 void WriteAt(Durnax& d, int column, int row, std::string_view text);
-void WriteBlanks(Durnax& d, int count);
 void FillRow(Durnax& d, int row, std::uint8_t colour);
 void SetRowAttributes(Durnax& d, int row, int column, int count, std::uint8_t attribute);
 // Writes characters straight into video memory, leaving the attributes.
