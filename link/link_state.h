@@ -46,6 +46,12 @@ struct LinkState {
   std::uint16_t rxInterruptCount = 0;
   std::int16_t lineErrorCount = 0;
   bool header234Seen = false;
+  // A character of the current frame came with a line error or did not fit the frame: the
+  // frame is dropped when it ends. Parameter and variable frames carry no checksum, so this
+  // is their only guard against a noisy line.
+  bool frameDamaged = false;
+  // Frames dropped for a line error or a length their header does not allow (wraps).
+  std::uint16_t droppedFrames = 0;
 
   // Variable frames recorded for the PC slow trace; the flags of its two halves live with
   // the trace store.

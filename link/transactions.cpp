@@ -19,11 +19,14 @@ constexpr int kTransmissions = 6;
 // progress, and would otherwise hold the transaction for ever.
 constexpr std::uint32_t kMaxReplyCharacters =
     Configuration::kReceiveBufferBytes + (kFrameBudget + 1) * 8;
-// Between two looks at the flags the foreground gives the line this long.
+// Between two looks at the flags the foreground gives the line this long, unless the reply
+// ends sooner.
 constexpr Micros kPollPause = 200;
 
+// The tick count as the wait loop reads it: without yielding, so that between the reply's
+// end and the test of its checksum no further character is taken.
 std::uint16_t Ticks(Durnax& d) {
-  return static_cast<std::uint16_t>(d.machine.biosTicks());
+  return static_cast<std::uint16_t>(BiosTicksAt(d.machine.clock.now()));
 }
 
 }  // namespace
@@ -72,18 +75,19 @@ void Transact(Durnax& d, bool showBox, std::string_view text) {
       done = true;
     }
     if (done) break;
-    d.machine.waitUntil(d.machine.clock.now() + kPollPause);
+    d.machine.waitUntilWoken(d.machine.clock.now() + kPollPause);
   }
   if (showBox) CloseWindow(d);
 }
 
-void TransactChecked(Durnax& d, bool showBox, std::string_view text) {
+void TransactChecked(Durnax& d, bool showBox, std::string_view text,
+                     std::optional<std::uint8_t> replyType) {
   if (d.machine.video.mode == TextVideo::kModeGraphics) showBox = false;
   int attempts = 0;
   bool ok = false;
   do {
     Transact(d, showBox, text);
-    ok = ReplyChecksumOk(d);
+    ok = ReplyChecksumOk(d) && (!replyType || d.config.receiveBuffer[0] == *replyType);
     ++attempts;
   } while (!ok && attempts < kTransmissions);
   // A good reply to the sixth transmission still counts as a failure.

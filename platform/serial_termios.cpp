@@ -175,6 +175,7 @@ bool TermiosSerialBackend::apply(const LineSettings& s, bool drainFirst) {
 
 bool TermiosSerialBackend::configure(const LineSettings& s) {
   settings_ = s;
+  arrivals_.setCharacterTime(CharacterTime(s));
   currentNinth_ = s.parity != Parity::Space;
   if (!apply(s, false)) return false;
   setError({});
@@ -196,12 +197,15 @@ bool TermiosSerialBackend::sendWithNinthBit(std::uint8_t byte, bool ninthBit) {
 }
 
 void TermiosSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
+  const std::size_t firstRead = out.size();
   scratch_.clear();
   std::uint8_t buf[1024];
   for (;;) {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       decoder_.feed(buf, static_cast<std::size_t>(n), scratch_);
+      // A short read took all there was: another would only find the line empty.
+      if (static_cast<std::size_t>(n) < sizeof buf) break;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -239,6 +243,7 @@ void TermiosSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
   for (int i = 0; i < breaks; ++i)
     out.push_back(
         {now, static_cast<std::uint8_t>(line_status::kDataReady | line_status::kBreak), 0});
+  arrivals_.stamp(now, out, firstRead);
 }
 
 }  // namespace durnax

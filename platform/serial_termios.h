@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_arrival.h"
 #include "platform/serial_backend.h"
 #include "platform/serial_mark_decoder.h"
 
@@ -52,6 +53,7 @@ class TermiosSerialBackend : public SerialBackend {
   bool haveCounters_ = false;
   int frameCount_ = 0, breakCount_ = 0, overrunCount_ = 0;
   std::vector<MarkedByte> scratch_;
+  LineArrivalClock arrivals_;
 };
 
 // The baud rate constant of termios for a rate, 0 when there is none.
