@@ -79,6 +79,24 @@ TEST(ConfigUpload, NoLinkChangesNothing) {
   EXPECT_EQ(d.config.configName, "NoConfig");
 }
 
+TEST(ConfigUpload, AReplyToAnotherQueryDoesNotFillTheTable) {
+  int replies = 0;
+  LinkFixture f([&](testing::ScriptedLine& line) {
+    line.respond = [&](const std::string&, Micros sent) {
+      // First a late variable text (sub-command 1), then the parameter text asked for.
+      const std::uint8_t kind = replies++ == 0 ? 0x01 : 0x09;
+      const std::string text = kind == 0x01 ? "#1@SPEED" : "#1@MAX_CURRENT";
+      std::vector<std::uint8_t> payload{kind};
+      payload.insert(payload.end(), text.begin(), text.end());
+      return testing::ScriptedLine::LongReply(sent + Millis(2), 0xE2, payload);
+    };
+  });
+  ReadParameterDefinitions(f.d());
+  EXPECT_FALSE(f.d().link.transactionFailed);
+  EXPECT_EQ(f.d().config.parameterDefs[1].name, "MAX_CURRENT");
+  EXPECT_EQ(f.line().commands.size(), 2u);
+}
+
 // The program as the user runs it, against the built-in simulator.
 TEST(ConfigUploadScreen, HeaderShowsTheVersionAndTheIndicatorFollowsTheLink) {
   testing::ProgramHarness::Options o;
@@ -108,6 +126,29 @@ TEST(ConfigUploadScreen, HeaderShowsTheVersionAndTheIndicatorFollowsTheLink) {
   h.press("y");
   EXPECT_TRUE(h.ended());
   EXPECT_FALSE(h.machine().timer.installed());
+}
+
+TEST(ConfigUploadScreen, AnUploadCutShortIsMarkedAndReadAgainWhenTheLinkReturns) {
+  testing::ProgramHarness::Options o;
+  o.link = "sim";
+  testing::ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  auto& sim = dynamic_cast<sim::SimulatorBackend&>(*h.program().link.uart->backend());
+  const std::string version = sim.converter().softwareVersion();
+  ASSERT_TRUE(h.waitForText("SW: <" + version + ">", 30 * kMicrosPerSecond)) << h.row(1);
+  // The silence cuts the parameter definitions short: that table stays as it was.
+  const std::string name = h.program().config.parameterDefs[1].name;
+  h.program().config.parameterDefs[1].name = "STALE";
+  sim.line().silence(h.machine().clock.now() + Millis(1500), 8 * kMicrosPerSecond);
+  h.press("7");
+  EXPECT_TRUE(h.program().config.configIncomplete);
+  EXPECT_EQ(h.program().config.parameterDefs[1].name, "STALE");
+  EXPECT_TRUE(h.waitForText("SW: <" + version + "?>", 5 * kMicrosPerSecond)) << h.row(1);
+  // Same version, but the tables are read again once the converter speaks.
+  ASSERT_TRUE(h.waitForText("SW: <" + version + ">", 30 * kMicrosPerSecond)) << h.row(1);
+  EXPECT_FALSE(h.program().config.configIncomplete);
+  EXPECT_EQ(h.program().config.parameterDefs[1].name, name);
 }
 
 }  // namespace
