@@ -15,7 +15,7 @@ namespace durnax {
 struct LinkState {
   // The settings file chooses the port and its speed; the port is opened with them.
   std::string comPortName = "COM1";
-  std::uint16_t baudRate = 9600;
+  std::uint32_t baudRate = 9600;
   // What each port name means on this host: a serial device path or "tcp:HOST:PORT".
   std::string com1Device = "/dev/ttyS0";
   std::string com2Device = "/dev/ttyS1";
