@@ -29,14 +29,6 @@ fs::path BinaryDirectory() {
   return fs::path(DURNAX_BINARY).parent_path();
 }
 
-std::string SimulatorVersion() {
-  std::ifstream in(fs::path(DURNAX_SOURCE_DIR) / "data/sim/converter.txt");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VERSION=", 0) == 0) return line.substr(8);
-  return {};
-}
-
 struct ScratchDirectory {
   explicit ScratchDirectory(const std::string& what)
       : path(fs::temp_directory_path() /
@@ -51,35 +43,16 @@ struct ScratchDirectory {
   fs::path path;
 };
 
-// Starts convsim on a free loopback port; the port, or 0 when it did not start.
-std::uint16_t StartConvsim(ChildProcess*& sim, const fs::path& dir) {
-  sim =
-      new ChildProcess({(BinaryDirectory() / "convsim").string(), "--listen", "127.0.0.1:0"}, dir);
-  for (int i = 0; i < 100; ++i) {
-    std::ifstream err(dir / "stderr.txt");
-    std::string line;
-    while (std::getline(err, line)) {
-      const std::string prefix = "convsim: listening on ";
-      if (line.rfind(prefix, 0) == 0)
-        return static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
-    }
-    ::usleep(50000);
-  }
-  return 0;
-}
-
 enum Case { kNoLink, kInProcessSimulator, kConvsimOverTcp, kConvsimAlone };
 
 void BM_IdleProcessCpu(benchmark::State& state) {
   const auto which = static_cast<Case>(state.range(0));
   for (auto _ : state) {
     ScratchDirectory toolDir("tool"), simDir("sim");
-    ChildProcess* simRaw = nullptr;
     std::unique_ptr<ChildProcess> sim;
     std::string link = "none";
     if (which == kConvsimOverTcp || which == kConvsimAlone) {
-      const std::uint16_t port = StartConvsim(simRaw, simDir.path);
-      sim.reset(simRaw);
+      const std::uint16_t port = StartConvsim(sim, BinaryDirectory(), simDir.path);
       if (port == 0) {
         state.SkipWithError("convsim did not start");
         return;

@@ -94,4 +94,30 @@ bool AwaitFile(const std::filesystem::path& path, std::chrono::milliseconds limi
   return false;
 }
 
+std::uint16_t StartConvsim(std::unique_ptr<ChildProcess>& sim,
+                           const std::filesystem::path& binaries, const std::filesystem::path& dir,
+                           const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {(binaries / "convsim").string(), "--listen", "127.0.0.1:0"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  sim = std::make_unique<ChildProcess>(args, dir);
+  const std::string prefix = "convsim: listening on ";
+  for (int i = 0; i < 100; ++i) {
+    std::ifstream err(dir / "stderr.txt");
+    std::string line;
+    while (std::getline(err, line))
+      if (line.rfind(prefix, 0) == 0)
+        return static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+    ::usleep(50000);
+  }
+  return 0;
+}
+
+std::string SimulatorVersion() {
+  std::ifstream in(std::filesystem::path(DURNAX_SOURCE_DIR) / "data/sim/converter.txt");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VERSION=", 0) == 0) return line.substr(8);
+  return {};
+}
+
 }  // namespace durnax::bench

@@ -2,7 +2,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,5 +35,14 @@ class ChildProcess {
 
 // Waits until `path` exists or `limit` passes; true when it appeared.
 bool AwaitFile(const std::filesystem::path& path, std::chrono::milliseconds limit);
+
+// convsim from `binaries`, listening on a free loopback port, started in `dir` with the
+// extra arguments; the port it took, or 0 when it did not start.
+std::uint16_t StartConvsim(std::unique_ptr<ChildProcess>& sim,
+                           const std::filesystem::path& binaries, const std::filesystem::path& dir,
+                           const std::vector<std::string>& extra = {});
+
+// The software version the shipped simulator description reports.
+std::string SimulatorVersion();
 
 }  // namespace durnax::bench

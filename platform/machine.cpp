@@ -49,11 +49,11 @@ Micros Machine::nextEventTime() const {
   return next;
 }
 
-std::vector<int> Machine::inputFds(bool line) const {
-  std::vector<int> fds{frontend_->inputFd()};
+const std::vector<int>& Machine::inputFds(bool line) {
+  fds_.assign(1, frontend_->inputFd());
   if (line)
-    for (auto* s : sources_) fds.push_back(s->inputFd());
-  return fds;
+    for (auto* s : sources_) fds_.push_back(s->inputFd());
+  return fds_;
 }
 
 bool Machine::deliverDue(bool stopOnWake) {

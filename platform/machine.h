@@ -87,7 +87,7 @@ class Machine {
   Micros nextEventTime() const;
   // What ends the host's sleep: the frontend's input, and with `line` the interrupt
   // sources' input too.
-  std::vector<int> inputFds(bool line) const;
+  const std::vector<int>& inputFds(bool line);
 
   std::unique_ptr<Frontend> defaultFrontend_;
   Frontend* frontend_;
@@ -95,6 +95,7 @@ class Machine {
   std::vector<InterruptSource*> sources_;
   bool inInterrupt_ = false;
   bool wakeRequested_ = false;
+  std::vector<int> fds_;
   Micros lastEmptyPoll_ = -1;
   Clock presentClock_{Clock::Mode::Real};
   Micros lastPresent_ = -1'000'000;
