@@ -24,9 +24,11 @@ constexpr std::uint32_t kMaxReplyCharacters =
 constexpr Micros kPollPause = 200;
 
 // The tick count as the wait loop reads it: without yielding, so that between the reply's
-// end and the test of its checksum no further character is taken.
+// end and the test of its checksum no further character is taken, and at the time up to
+// which the characters have been counted, so that a program not scheduled for a while does
+// not take the characters still waiting for a silence.
 std::uint16_t Ticks(Durnax& d) {
-  return static_cast<std::uint16_t>(BiosTicksAt(d.machine.clock.now()));
+  return static_cast<std::uint16_t>(BiosTicksAt(d.machine.deliveredUntil()));
 }
 
 }  // namespace
@@ -47,6 +49,7 @@ void SendOnly(Durnax& d) {
 void Transact(Durnax& d, bool showBox, std::string_view text) {
   LinkState& l = d.link;
   l.transactionFailed = false;
+  d.machine.yield();
   std::uint16_t start = Ticks(d);
   std::uint16_t count = l.rxInterruptCount;
   std::uint16_t seen = count;

@@ -63,6 +63,7 @@ bool Machine::deliverDue(bool stopOnWake) {
   try {
     for (;;) {
       Micros now = clock.now();
+      deliveredUntil_ = now;
       InterruptSource* due = nullptr;
       Micros best = InterruptSource::kNever;
       for (auto* s : sources_) {

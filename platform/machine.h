@@ -60,6 +60,10 @@ class Machine {
   // Called by an interrupt handler that has left something the waiting foreground must see
   // before the next interrupt changes it (a reply has ended).
   void wakeForeground() { wakeRequested_ = true; }
+  // The time up to which interrupts have been delivered: what the foreground has seen of
+  // the world. A program not scheduled for a while reads a later clock, but the characters
+  // that came meanwhile are not yet counted.
+  Micros deliveredUntil() const { return deliveredUntil_; }
   void delayMs(std::int64_t ms) { waitUntil(clock.now() + Millis(ms)); }
   // The program asks whether a key is waiting. With an empty queue this is where an idle
   // program spends its time: the script may type, virtual time moves on, real time sleeps.
@@ -95,6 +99,7 @@ class Machine {
   std::vector<InterruptSource*> sources_;
   bool inInterrupt_ = false;
   bool wakeRequested_ = false;
+  Micros deliveredUntil_ = 0;
   std::vector<int> fds_;
   Micros lastEmptyPoll_ = -1;
   Clock presentClock_{Clock::Mode::Real};

@@ -23,7 +23,7 @@ using namespace durnax::sim;
 
 // The line's characters are written in batches at most this often: the tool reads them
 // as from a real line, at the line's rate, whenever they come.
-constexpr Micros kBatch = Millis(10);
+constexpr Micros kBatch = Millis(20);
 // Without anything to send, a look at the end of the run at least this often.
 constexpr Micros kLongestSleep = kMicrosPerSecond;
 

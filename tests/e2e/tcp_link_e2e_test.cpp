@@ -141,17 +141,23 @@ class TcpLinkEndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
+
+  // The tool against convsim started with `options`: the link comes up, the
+  // configuration is read completely and the status line says the link works.
+  void ReadsTheConfiguration(const std::vector<std::string>& options);
 };
 
-TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
+void TcpLinkEndToEnd::ReadsTheConfiguration(const std::vector<std::string>& options) {
   const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
   ASSERT_TRUE(fs::exists(convsim)) << convsim;
   const std::string version = SimulatorVersion();
   ASSERT_FALSE(version.empty());
 
   // The simulator also ends by itself, should anything here fail to end it.
-  Child sim({convsim.string(), "--listen", "127.0.0.1:0", "--duration=120"}, dir_, dir_ / "sim.out",
-            {}, true);
+  std::vector<std::string> simArgs = {convsim.string(), "--listen", "127.0.0.1:0",
+                                      "--duration=120"};
+  simArgs.insert(simArgs.end(), options.begin(), options.end());
+  Child sim(simArgs, dir_, dir_ / "sim.out", {}, true);
   ASSERT_TRUE(sim.started());
   const auto where = sim.awaitLine("convsim: listening on ", std::chrono::seconds(10));
   ASSERT_TRUE(where.has_value());
@@ -177,6 +183,16 @@ TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
   const std::string screen = ReadFile(dir_ / "screen.txt");
   EXPECT_NE(screen.find("SW: <" + version + ">"), std::string::npos) << screen;
   EXPECT_NE(screen.find("< Communication OK >"), std::string::npos) << screen;
+}
+
+TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
+  ReadsTheConfiguration({});
+}
+
+// A peer that writes each frame at once, long replies included: the characters still count
+// at the line's rate, so the watchdog sees no silence and no step is skipped.
+TEST_F(TcpLinkEndToEnd, APeerWritingWholeFramesGivesTheWholeConfiguration) {
+  ReadsTheConfiguration({"--whole-frames"});
 }
 
 }  // namespace
