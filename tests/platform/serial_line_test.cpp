@@ -148,12 +148,28 @@ TEST(TcpSerialBackend, CarriesStatusBytePairsAndPlainBytesBack) {
   EXPECT_TRUE(backend.takeNotice().empty());
 }
 
+// A pseudo-terminal pair standing in for a serial device; the master is closed at the end.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && (grantpt(master) != 0 || unlockpt(master) != 0)) {
+      close(master);
+      master = -1;
+    }
+    if (master >= 0) slave = ptsname(master);
+  }
+  ~PseudoTerminal() {
+    if (master >= 0) close(master);
+  }
+  int master = -1;
+  std::string slave;
+};
+
 TEST(TermiosSerialBackend, WorksOnAPseudoTerminal) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave = ptsname(master);
+  const PseudoTerminal pty;
+  ASSERT_GE(pty.master, 0);
+  const int master = pty.master;
+  const std::string& slave = pty.slave;
   std::string error;
   auto backend = TermiosSerialBackend::open(slave, error);
   ASSERT_TRUE(backend) << error;
@@ -179,7 +195,6 @@ TEST(TermiosSerialBackend, WorksOnAPseudoTerminal) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(back, 0x1B);
   backend.reset();
-  close(master);
 
   EXPECT_FALSE(TermiosSerialBackend::open("/dev/null", error));
   EXPECT_NE(error.find("not a serial device"), std::string::npos) << error;
@@ -195,11 +210,10 @@ std::tuple<tcflag_t, tcflag_t, tcflag_t> Mode(const std::string& device) {
 }
 
 TEST(TermiosSerialBackend, PutsTheDevicesSettingsBackOnCloseAndOnACrash) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave = ptsname(master);
+  const PseudoTerminal pty;
+  ASSERT_GE(pty.master, 0);
+  const int master = pty.master;
+  const std::string& slave = pty.slave;
   const auto before = Mode(slave);
   std::string error;
   {
@@ -224,7 +238,6 @@ TEST(TermiosSerialBackend, PutsTheDevicesSettingsBackOnCloseAndOnACrash) {
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
   EXPECT_EQ(Mode(slave), before);
-  close(master);
 }
 
 }  // namespace
