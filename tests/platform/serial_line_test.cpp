@@ -212,7 +212,6 @@ std::tuple<tcflag_t, tcflag_t, tcflag_t> Mode(const std::string& device) {
 TEST(TermiosSerialBackend, PutsTheDevicesSettingsBackOnCloseAndOnACrash) {
   const PseudoTerminal pty;
   ASSERT_GE(pty.master, 0);
-  const int master = pty.master;
   const std::string& slave = pty.slave;
   const auto before = Mode(slave);
   std::string error;
