@@ -39,6 +39,49 @@ TEST(ConfigUpload, FillsEveryTableFromTheSimulator) {
   EXPECT_FALSE(d.config.variableOrder.empty());
 }
 
+// Parameter and variable frames carry no checksum: on a noisy line a damaged one must be
+// dropped, never stored. The tables stay those of a clean read; every value read is the
+// converter's, and what was dropped comes with a later ReadAllParameters.
+TEST(ConfigUpload, ANoisyLineLeavesNoWrongValueBehind) {
+  struct Case {
+    const char* what;
+    double sim::SimOptions::*rate;
+    double value;
+  };
+  const Case cases[] = {{"noise", &sim::SimOptions::noiseRate, 0.05},
+                        {"framing errors", &sim::SimOptions::framingErrorRate, 0.02}};
+  for (const Case& c : cases) {
+    LinkFixture f("sim:seed=3");
+    Durnax& d = f.d();
+    f.run(Millis(200));
+    ReadConfiguration(d);
+    ASSERT_FALSE(d.config.configIncomplete);
+    const auto cleanParameters = d.config.parameterDefs;
+    const auto cleanVariables = d.config.variableDefs;
+    sim::Converter& conv = f.sim().converter();
+    conv.options().*c.rate = c.value;
+    f.ui.feed({"x"});  // typed meanwhile, discarded at the end of the upload
+    ReadConfiguration(d);
+    for (int n = 0; n < Configuration::kParameters; ++n) {
+      const ParameterDef& p = d.config.parameterDefs[n];
+      EXPECT_EQ(p.name, cleanParameters[n].name) << c.what << " " << n;
+      if (p.value != cleanParameters[n].value && p.value != 0)
+        ADD_FAILURE() << c.what << ": parameter " << n << " read as " << p.value;
+    }
+    for (int n = 0; n < Configuration::kVariables; ++n)
+      EXPECT_EQ(d.config.variableDefs[n].name, cleanVariables[n].name) << c.what << " " << n;
+    EXPECT_GT(d.link.droppedFrames, 0) << c.what;
+    int missing = 0;
+    for (int i = 0; i < 3; ++i) {
+      ReadAllParameters(d);
+      missing = 0;
+      for (int n = 0; n < Configuration::kParameters; ++n)
+        missing += d.config.parameterDefs[n].value != cleanParameters[n].value ? 1 : 0;
+    }
+    EXPECT_LE(missing, 3) << c.what;
+  }
+}
+
 TEST(ConfigUpload, DisplaySettingsFollowTheNameAcrossUploads) {
   LinkFixture f;
   Durnax& d = f.d();
