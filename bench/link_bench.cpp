@@ -83,8 +83,7 @@ struct ProjectDirectory {
   std::filesystem::path path;
 };
 
-// Sets the divisor latch for `baud` the way a DOS program reprograms a running UART. The
-// settings file keeps the baud rate in 16 bits, so 115200 bit/s is set here directly.
+// Sets the divisor latch for `baud` the way a DOS program reprograms a running UART.
 void SetLineRate(Durnax& d, std::uint32_t baud) {
   Uart& uart = *d.link.uart;
   const std::uint16_t base = d.link.portBase;

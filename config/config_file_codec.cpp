@@ -150,6 +150,7 @@ void ReadConfigNameFile(Configuration& c, std::string_view bytes) {
   std::string name = lines.empty() ? std::string() : lines.front();
   if (name.size() > kConfigNameChars) name.resize(kConfigNameChars);
   c.configName = std::move(name);
+  c.configIncomplete = false;
 }
 
 }  // namespace durnax

@@ -140,6 +140,7 @@ void InitConfiguration(Configuration& c) {
 
   c.projectName = "DEFAULT";
   c.configName = "NoConfig";
+  c.configIncomplete = false;
   c.traceFileName = "TRACE";
   c.docuFileName.clear();
   c.toolVersionText.clear();

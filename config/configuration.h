@@ -91,6 +91,9 @@ struct Configuration {
 
   std::string projectName = "DEFAULT";
   std::string configName = "NoConfig";
+  // The last upload from the converter stopped before all its steps succeeded: the tables
+  // may not belong to configName, so the next re-synchronisation reads them again.
+  bool configIncomplete = false;
   std::string traceFileName = "TRACE";
   std::string docuFileName;
   std::string toolVersionText;

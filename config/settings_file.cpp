@@ -19,8 +19,16 @@ namespace durnax {
 namespace {
 
 constexpr std::string_view kSettingsFile = "DURNAX.INI";
-constexpr std::uint16_t kDefaultBaudRate = 9600;
-constexpr std::uint16_t kLowestBaudRate = 300;
+constexpr std::uint32_t kDefaultBaudRate = 9600;
+constexpr std::uint32_t kLowestBaudRate = 300;
+
+bool IsStandardBaudRate(std::uint32_t rate) {
+  for (std::uint32_t standard :
+       {300u, 600u, 1200u, 2400u, 4800u, 9600u, 19200u, 38400u, 57600u, 115200u})
+    if (rate == standard) return true;
+  return false;
+}
+
 constexpr std::uint8_t kCustomerLevel = 2;
 constexpr std::size_t kLineChars = 255;  // a line is read into a text of the program
 // A few lines of settings; a file is read up to this size, far more than any settings file
@@ -79,7 +87,10 @@ void ApplyLine(Durnax& d, const std::string& rawLine) {
   } else if (key == "BAUDRATE") {
     while (!line.empty()) {
       if (const auto rate = ParseInteger(NextToken(line))) {
-        d.link.baudRate = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*rate) & 0xFFFF);
+        // A standard rate is meant as it stands (115200 does not fit 16 bits); any other
+        // value keeps its low 16 bits.
+        const auto value = static_cast<std::uint32_t>(*rate);
+        d.link.baudRate = IsStandardBaudRate(value) ? value : (value & 0xFFFF);
       }
     }
     if (d.link.baudRate < kLowestBaudRate) d.link.baudRate = kDefaultBaudRate;

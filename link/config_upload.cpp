@@ -16,6 +16,8 @@
 namespace durnax {
 namespace {
 
+constexpr std::string_view kIncompleteWarning = "Configuration incomplete - please read it again";
+
 // The reply's payload: bytes 1..receiveLength (the checksum is already dropped).
 std::string_view Payload(const Durnax& d) {
   const int length = d.link.receiveLength;
@@ -29,7 +31,7 @@ std::string_view Payload(const Durnax& d) {
 bool RequestDefinitions(Durnax& d, std::uint8_t what, std::string_view boxText) {
   OpenMessageBox(d, 40, 15, boxText, "Receive Data", "");
   SetCommand(d, command::kQuery, {what});
-  TransactChecked(d, false, "");
+  TransactChecked(d, false, "", what);
   CloseWindow(d);
   return !d.link.transactionFailed;
 }
@@ -43,16 +45,23 @@ void ReadConfiguration(Durnax& d) {
   }
   if (!CheckToolVersion(d)) return;
   ReadVersion(d);
+  bool complete = !d.link.transactionFailed;
   using Step = void (*)(Durnax&);
   static constexpr Step kSteps[] = {ReadFormatDefinitions, ReadParameterDefinitions,
                                     ReadVariableDefinitions, ReadErrorDefinitions,
                                     ReadAllParameters};
   for (Step step : kSteps) {
-    if (d.config.linkSilent) break;
+    if (d.config.linkSilent) {
+      complete = false;
+      break;
+    }
     step(d);
+    if (d.link.transactionFailed) complete = false;
   }
+  d.config.configIncomplete = !complete;
   DiscardWaitingKeys(d);
   DrawHeaderLine(d);
+  if (!complete) ShowWarning(d, kIncompleteWarning, false);
 }
 
 void ReadFormatDefinitions(Durnax& d) {

@@ -10,7 +10,9 @@ struct Durnax;
 // "Read Converter Configuration": the link test, the tool version check, the software
 // version, then formats, parameters, variables, error texts and the parameter values. Each
 // step replaces its table only when its reply came; the sequence stops once the link has
-// gone silent. Display settings of variables survive by name.
+// gone silent. Display settings of variables survive by name. An upload that did not get
+// through all its steps marks the configuration incomplete (the header shows the version
+// with "?", the user is told) so that the next re-synchronisation reads it again.
 void ReadConfiguration(Durnax& d);
 
 void ReadFormatDefinitions(Durnax& d);

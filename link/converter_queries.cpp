@@ -55,7 +55,7 @@ bool TestCommunication(Durnax& d) {
 void ReadVersion(Durnax& d) {
   d.config.configName.clear();
   SetCommand(d, command::kQuery, {command::kVersion});
-  TransactChecked(d, true, "Version");
+  TransactChecked(d, true, "Version", command::kVersion);
   if (d.link.transactionFailed) return;
   if (Reply(d, d.link.receiveLength) == 0) --d.link.receiveLength;
   if (Reply(d, 0) != command::kVersion) return;
@@ -76,7 +76,7 @@ bool CheckToolVersion(Durnax& d) {
   text.clear();
   double version = 1.0;
   SetCommand(d, command::kQuery, {command::kToolVersion});
-  TransactChecked(d, true, "Version DURNAX");
+  TransactChecked(d, true, "Version DURNAX", command::kToolVersion);
   if (!d.link.transactionFailed && Reply(d, 0) == command::kToolVersion)
     text = PrintableReply(d, kToolVersionLength);
   if (text.find("DURNAX V") != std::string::npos) {
@@ -90,7 +90,7 @@ bool CheckToolVersion(Durnax& d) {
 void ReadCswVersion(Durnax& d) {
   d.config.cswVersionText.clear();
   SetCommand(d, command::kQuery, {command::kCswVersion});
-  TransactChecked(d, true, "Version_CSW");
+  TransactChecked(d, true, "Version_CSW", command::kCswVersion);
   if (!d.link.transactionFailed && Reply(d, 0) == command::kCswVersion)
     d.config.cswVersionText = PrintableReply(d, kCswVersionLength);
 }

@@ -15,7 +15,7 @@ namespace durnax {
 struct LinkState {
   // The settings file chooses the port and its speed; the port is opened with them.
   std::string comPortName = "COM1";
-  std::uint16_t baudRate = 9600;
+  std::uint32_t baudRate = 9600;
   // What each port name means on this host: a serial device path or "tcp:HOST:PORT".
   std::string com1Device = "/dev/ttyS0";
   std::string com2Device = "/dev/ttyS1";
@@ -46,6 +46,12 @@ struct LinkState {
   std::uint16_t rxInterruptCount = 0;
   std::int16_t lineErrorCount = 0;
   bool header234Seen = false;
+  // A character of the current frame came with a line error or did not fit the frame: the
+  // frame is dropped when it ends. Parameter and variable frames carry no checksum, so this
+  // is their only guard against a noisy line.
+  bool frameDamaged = false;
+  // Frames dropped for a line error or a length their header does not allow (wraps).
+  std::uint16_t droppedFrames = 0;
 
   // Variable frames recorded for the PC slow trace; the flags of its two halves live with
   // the trace store.

@@ -35,8 +35,9 @@ void DataByte(Durnax& d, std::uint8_t byte) {
   if (IsShortFrame(l.currentHeader)) {
     if (l.frameIndex < kShortFrameBytes) {
       l.shortFrame[l.frameIndex] = byte;
-    } else if (l.lineErrorCount < kMalformedFrameLimit) {
-      ++l.lineErrorCount;
+    } else {
+      l.frameDamaged = true;
+      if (l.lineErrorCount < kMalformedFrameLimit) ++l.lineErrorCount;
     }
     l.frameIndex = (l.frameIndex + 1) & 7;
     return;
@@ -47,7 +48,15 @@ void DataByte(Durnax& d, std::uint8_t byte) {
   if (l.frameIndex < kLastLongIndex) ++l.frameIndex;
 }
 
-// The header ends the frame received so far.
+// Ends the awaited reply; the foreground looks at it before the next character comes.
+void CompleteReply(Durnax& d) {
+  d.link.replyComplete = true;
+  d.machine.wakeForeground();
+}
+
+// The header ends the frame received so far. A frame that came with a line error, or whose
+// length is not the one its header needs, is dropped: a parameter or variable frame without
+// its value, a reply without ending the wait (the exchange then fails and is repeated).
 void EndFrame(Durnax& d) {
   LinkState& l = d.link;
   Configuration& c = d.config;
@@ -55,20 +64,25 @@ void EndFrame(Durnax& d) {
   const auto word = [&](int i) {
     return static_cast<std::uint16_t>(l.shortFrame[i] | (l.shortFrame[i + 1] << 8));
   };
+  const bool shortFrame = IsShortFrame(h);
+  const std::uint16_t needed = h >= 252 ? 3 : 2;
+  const bool sound = !l.frameDamaged && (!shortFrame || l.frameIndex == needed);
+  if (!sound) ++l.droppedFrames;
   if (h >= 252) {
+    if (!sound) return;
     int number = l.shortFrame[0] + 256 * (h & 3);
     if (number >= Configuration::kParameters) number = 0;
     c.parameterDefs[number].value = word(1);
-    if (number == l.awaitedParameter) l.replyComplete = true;
+    if (number == l.awaitedParameter) CompleteReply(d);
     return;
   }
-  const bool complete = l.frameIndex == 2;
-  if (complete && (h <= 223 || h == 232)) c.variableValues[h] = static_cast<std::int16_t>(word(0));
   ++l.framesSinceSend;
+  if (!sound) return;
+  if (h <= 223 || h == 232) c.variableValues[h] = static_cast<std::int16_t>(word(0));
   if (h > 223) {
-    l.replyComplete = true;
     if (h == 234) l.header234Seen = true;
-  } else if (c.CaptureFlag && complete) {
+    CompleteReply(d);
+  } else if (c.CaptureFlag) {
     RecordTraceValue(d, h);
   }
 }
@@ -89,10 +103,13 @@ void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte) {
     EndFrame(d);
     l.currentHeader = byte;
     l.frameIndex = 0;
+    l.frameDamaged = false;
     return;
   }
-  // Framing errors and breaks come with or without the data-ready bit, depending on the
-  // line; either way they count.
+  // Whatever came with an error belonged to the current frame, which can no longer be
+  // trusted. Framing errors and breaks come with or without the data-ready bit, depending
+  // on the line; either way they count.
+  l.frameDamaged = true;
   const std::uint8_t errors = status & static_cast<std::uint8_t>(~kCleanData);
   if (errors == line_status::kFramingError || errors == line_status::kBreak ||
       errors == (line_status::kFramingError | line_status::kBreak)) {
@@ -113,6 +130,7 @@ void ReceiveInterrupt(Durnax& d) {
 void ResetReceiveState(LinkState& l) {
   l.currentHeader = 0;
   l.frameIndex = 0;
+  l.frameDamaged = false;
   l.rxInterruptCount = 0;
   l.lineErrorCount = 0;
   l.TraceRingIndex = 0;

@@ -14,7 +14,8 @@ void ReceiveInterrupt(Durnax& d);
 // byte (0x01) belongs to the current frame; a byte with only a parity error (0x04, 0x05) is
 // a header: it ends the previous frame, whose data are stored then, and starts the next;
 // framing errors and breaks raise lineErrorCount; anything with an overrun or a parity
-// error mixed with other errors is dropped.
+// error mixed with other errors is dropped. A frame with any such character, or with a length
+// its header does not allow, is dropped when it ends and counted in droppedFrames.
 void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte);
 
 // The link's start-up reset: no frame, no characters counted, the trace ring empty.

@@ -20,7 +20,7 @@ void Resync(Durnax& d) {
   if (CheckToolVersion(d)) {
     const std::string before = c.configName;
     ReadVersion(d);
-    if (c.configName != before) ReadConfiguration(d);
+    if (c.configName != before || c.configIncomplete) ReadConfiguration(d);
     ReadAllParameters(d);
     c.resyncPending = false;
     if (c.transmissionState == 1) c.transmissionState = 0;

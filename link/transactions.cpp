@@ -19,11 +19,16 @@ constexpr int kTransmissions = 6;
 // progress, and would otherwise hold the transaction for ever.
 constexpr std::uint32_t kMaxReplyCharacters =
     Configuration::kReceiveBufferBytes + (kFrameBudget + 1) * 8;
-// Between two looks at the flags the foreground gives the line this long.
+// Between two looks at the flags the foreground gives the line this long, unless the reply
+// ends sooner.
 constexpr Micros kPollPause = 200;
 
+// The tick count as the wait loop reads it: without yielding, so that between the reply's
+// end and the test of its checksum no further character is taken, and at the time up to
+// which the characters have been counted, so that a program not scheduled for a while does
+// not take the characters still waiting for a silence.
 std::uint16_t Ticks(Durnax& d) {
-  return static_cast<std::uint16_t>(d.machine.biosTicks());
+  return static_cast<std::uint16_t>(BiosTicksAt(d.machine.deliveredUntil()));
 }
 
 }  // namespace
@@ -44,6 +49,7 @@ void SendOnly(Durnax& d) {
 void Transact(Durnax& d, bool showBox, std::string_view text) {
   LinkState& l = d.link;
   l.transactionFailed = false;
+  d.machine.yield();
   std::uint16_t start = Ticks(d);
   std::uint16_t count = l.rxInterruptCount;
   std::uint16_t seen = count;
@@ -72,18 +78,19 @@ void Transact(Durnax& d, bool showBox, std::string_view text) {
       done = true;
     }
     if (done) break;
-    d.machine.waitUntil(d.machine.clock.now() + kPollPause);
+    d.machine.waitUntilWoken(d.machine.clock.now() + kPollPause);
   }
   if (showBox) CloseWindow(d);
 }
 
-void TransactChecked(Durnax& d, bool showBox, std::string_view text) {
+void TransactChecked(Durnax& d, bool showBox, std::string_view text,
+                     std::optional<std::uint8_t> replyType) {
   if (d.machine.video.mode == TextVideo::kModeGraphics) showBox = false;
   int attempts = 0;
   bool ok = false;
   do {
     Transact(d, showBox, text);
-    ok = ReplyChecksumOk(d);
+    ok = ReplyChecksumOk(d) && (!replyType || d.config.receiveBuffer[0] == *replyType);
     ++attempts;
   } while (!ok && attempts < kTransmissions);
   // A good reply to the sixth transmission still counts as a failure.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 namespace durnax {
@@ -19,8 +20,10 @@ void SendOnly(Durnax& d);
 void Transact(Durnax& d, bool showBox, std::string_view text);
 // Transact until a reply passes the checksum, at most six transmissions; after the sixth
 // the exchange has failed (and with showBox, "No correct data received" shows for a
-// second). No box on the graphics screen.
-void TransactChecked(Durnax& d, bool showBox, std::string_view text);
+// second). No box on the graphics screen. With `replyType`, a reply whose byte 0 differs
+// (a late reply to an earlier command) counts as a failed transmission too.
+void TransactChecked(Durnax& d, bool showBox, std::string_view text,
+                     std::optional<std::uint8_t> replyType = std::nullopt);
 // Whether the 8-bit sum of the reply bytes 0..receiveLength is 0. Drops the checksum byte
 // (receiveLength - 1), so it is called once per reply. A reply of two bytes or fewer fails
 // and is left as it is.

@@ -69,7 +69,7 @@ std::uint8_t LineControlFor(int dataBits, int stopBits, int parityMode) {
 
 }  // namespace
 
-void UartOpen(Durnax& d, const std::string& portName, std::uint16_t baud) {
+void UartOpen(Durnax& d, const std::string& portName, std::uint32_t baud) {
   LinkState& l = d.link;
   SelectPort(l, portName);
   ConnectLine(d);
@@ -87,7 +87,7 @@ void UartOpen(Durnax& d, const std::string& portName, std::uint16_t baud) {
   ReportLineProblem(d);
 }
 
-void UartInit(Durnax& d, std::uint16_t base, std::uint16_t baud, int dataBits, int stopBits,
+void UartInit(Durnax& d, std::uint16_t base, std::uint32_t baud, int dataBits, int stopBits,
               int parityMode) {
   const long divisor = baud == 0 ? 0 : std::lround(115200.0 / baud);
   Out(d, base + kLineControl, kLcrDlab);

@@ -14,10 +14,10 @@ struct Durnax;
 // installs the receive handler. The first call also connects the line behind the port
 // (the device of the chosen port, or the line given on the command line); a line that
 // cannot be opened is reported in a warning box and the port stays silent.
-void UartOpen(Durnax& d, const std::string& portName, std::uint16_t baud);
+void UartOpen(Durnax& d, const std::string& portName, std::uint32_t baud);
 // Divisor latch, line control (parity mode 1 even, 2 odd, 3 mark, otherwise none), the
 // received-data and line-status interrupts, DTR and OUT2.
-void UartInit(Durnax& d, std::uint16_t base, std::uint16_t baud, int dataBits, int stopBits,
+void UartInit(Durnax& d, std::uint16_t base, std::uint32_t baud, int dataBits, int stopBits,
               int parityMode);
 // Masks the port's interrupt and takes the receive handler away again.
 void UartClose(Durnax& d);

@@ -33,12 +33,15 @@ void Clock::sleepUntil(Micros t, const std::vector<int>& fds) const {
   if (mode_ == Mode::Virtual) return;
   Micros wait = t - now();
   if (wait <= 0) return;
-  std::vector<pollfd> polls;
+  // A few descriptors at most; no allocation on the idle path.
+  constexpr std::size_t kMaxFds = 8;
+  pollfd polls[kMaxFds];
+  nfds_t count = 0;
   for (int fd : fds)
-    if (fd >= 0) polls.push_back(pollfd{fd, POLLIN, 0});
+    if (fd >= 0 && count < kMaxFds) polls[count++] = pollfd{fd, POLLIN, 0};
   int ms = static_cast<int>((wait + 999) / 1000);
-  if (!polls.empty()) {
-    poll(polls.data(), polls.size(), ms);
+  if (count > 0) {
+    poll(polls, count, ms);
   } else {
     timespec ts{static_cast<time_t>(wait / kMicrosPerSecond),
                 static_cast<long>((wait % kMicrosPerSecond) * 1000)};

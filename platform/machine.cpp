@@ -49,18 +49,21 @@ Micros Machine::nextEventTime() const {
   return next;
 }
 
-std::vector<int> Machine::inputFds() const {
-  std::vector<int> fds{frontend_->inputFd()};
-  for (auto* s : sources_) fds.push_back(s->inputFd());
-  return fds;
+const std::vector<int>& Machine::inputFds(bool line) {
+  fds_.assign(1, frontend_->inputFd());
+  if (line)
+    for (auto* s : sources_) fds_.push_back(s->inputFd());
+  return fds_;
 }
 
-void Machine::deliverDue() {
-  if (inInterrupt_) return;
+bool Machine::deliverDue(bool stopOnWake) {
+  if (inInterrupt_) return false;
+  wakeRequested_ = false;
   inInterrupt_ = true;
   try {
     for (;;) {
       Micros now = clock.now();
+      deliveredUntil_ = now;
       InterruptSource* due = nullptr;
       Micros best = InterruptSource::kNever;
       for (auto* s : sources_) {
@@ -72,12 +75,14 @@ void Machine::deliverDue() {
       }
       if (!due) break;
       due->fire(*this);
+      if (stopOnWake && wakeRequested_) break;
     }
   } catch (...) {
     inInterrupt_ = false;
     throw;
   }
   inInterrupt_ = false;
+  return stopOnWake && wakeRequested_;
 }
 
 void Machine::present(bool force) {
@@ -97,21 +102,31 @@ void Machine::yield() {
 }
 
 void Machine::waitUntil(Micros t) {
-  if (inInterrupt_) return;
+  wait(t, false);
+}
+
+bool Machine::waitUntilWoken(Micros t) {
+  return wait(t, true);
+}
+
+bool Machine::wait(Micros t, bool wakeable) {
+  if (inInterrupt_) return false;
   for (;;) {
-    deliverDue();
+    const bool woken = deliverDue(wakeable);
     frontend_->pumpInput(*this);
     if (script_) script_->onYield(*this);
     present(false);
+    if (woken) return true;
     Micros now = clock.now();
-    if (now >= t) return;
+    if (now >= t) return false;
     if (clock.isVirtual()) {
       clock.advanceTo(std::max(std::min<Micros>(t, nextEventTime()), now + 1));
     } else {
       // Interrupts that fall due meanwhile run when the sleep ends, in time order, as after
       // a busy stretch of the foreground: waking for each of them (a character every 95 us
-      // at 115200 bit/s, the 1 kHz timer) would cost more than all the work they do.
-      clock.sleepUntil(std::min(t, now + kRealIdleSleep), inputFds());
+      // at 115200 bit/s, the 1 kHz timer) would cost more than all the work they do. Only a
+      // wait for a reply wakes for the line's input.
+      clock.sleepUntil(std::min(t, now + kRealIdleSleep), inputFds(wakeable));
     }
   }
 }
@@ -128,11 +143,12 @@ bool Machine::keyWaiting() {
   if (clock.isVirtual()) {
     clock.advanceTo(std::min<Micros>(now + kVirtualIdleStep, std::max(nextEventTime(), now + 1)));
   } else {
-    // A program that only polls for keys is idle: sleep until input arrives or the idle
-    // slice ends; the interrupts due by then run on waking, in time order.
+    // A program that only polls for keys is idle: sleep until a key arrives or the idle
+    // slice ends; the line's input and the interrupts due by then run on waking, in time
+    // order.
     if (lastEmptyPoll_ >= 0 && now - lastEmptyPoll_ < kTightPollGap) {
       present(true);
-      clock.sleepUntil(now + kRealIdleSleep, inputFds());
+      clock.sleepUntil(now + kRealIdleSleep, inputFds(false));
     }
     lastEmptyPoll_ = clock.now();
   }

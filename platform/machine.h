@@ -54,6 +54,17 @@ class Machine {
   void yield();
   // Wait until the clock reaches t, delivering interrupts on the way.
   void waitUntil(Micros t);
+  // The same, but a handler that wakes the foreground ends the wait at once, before any
+  // further interrupt is delivered, and input on the serial line ends the host's sleep: how
+  // the program waits for a reply. True when woken.
+  bool waitUntilWoken(Micros t);
+  // Called by an interrupt handler that has left something the waiting foreground must see
+  // before the next interrupt changes it (a reply has ended).
+  void wakeForeground() { wakeRequested_ = true; }
+  // The time up to which interrupts have been delivered: what the foreground has seen of
+  // the world. A program not scheduled for a while reads a later clock, but the characters
+  // that came meanwhile are not yet counted.
+  Micros deliveredUntil() const { return deliveredUntil_; }
   void delayMs(std::int64_t ms) { waitUntil(clock.now() + Millis(ms)); }
   // The program asks whether a key is waiting. With an empty queue this is where an idle
   // program spends its time: the script may type, virtual time moves on, real time sleeps.
@@ -78,16 +89,24 @@ class Machine {
   DosDateTime dateTime() const;
 
  private:
-  void deliverDue();
+  // Delivers the interrupts that are due; with stopOnWake it stops after a handler woke the
+  // foreground and says so.
+  bool deliverDue(bool stopOnWake = false);
+  bool wait(Micros t, bool wakeable);
   void present(bool force);
   Micros nextEventTime() const;
-  std::vector<int> inputFds() const;
+  // What ends the host's sleep: the frontend's input, and with `line` the interrupt
+  // sources' input too.
+  const std::vector<int>& inputFds(bool line);
 
   std::unique_ptr<Frontend> defaultFrontend_;
   Frontend* frontend_;
   InputScript* script_ = nullptr;
   std::vector<InterruptSource*> sources_;
   bool inInterrupt_ = false;
+  bool wakeRequested_ = false;
+  Micros deliveredUntil_ = 0;
+  std::vector<int> fds_;
   Micros lastEmptyPoll_ = -1;
   Clock presentClock_{Clock::Mode::Real};
   Micros lastPresent_ = -1'000'000;

@@ -11,7 +11,8 @@ std::string TcpSerialBackend::name() const {
   return "tcp:" + host_ + ":" + std::to_string(port_);
 }
 
-bool TcpSerialBackend::configure(const LineSettings&) {
+bool TcpSerialBackend::configure(const LineSettings& settings) {
+  arrivals_.setCharacterTime(CharacterTime(settings));
   return true;
 }
 
@@ -57,17 +58,20 @@ void TcpSerialBackend::send(std::uint8_t byte, Micros) {
 }
 
 void TcpSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
+  const std::size_t firstRead = out.size();
   maintain(now);
   // Asked again here, a connection that failed meanwhile would lose its reason.
-  if (!wasConnected_) return;
-  stream_.flush();
-  if (!stream_.read(pending_)) {
-    maintain(now);
-    return;
+  if (wasConnected_) {
+    stream_.flush();
+    if (stream_.read(pending_)) {
+      std::size_t i = 0;
+      for (; i + 1 < pending_.size(); i += 2) out.push_back({now, pending_[i], pending_[i + 1]});
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      maintain(now);
+    }
   }
-  std::size_t i = 0;
-  for (; i + 1 < pending_.size(); i += 2) out.push_back({now, pending_[i], pending_[i + 1]});
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+  arrivals_.stamp(now, out, firstRead);
 }
 
 }  // namespace durnax

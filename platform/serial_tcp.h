@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_arrival.h"
 #include "platform/serial_backend.h"
 #include "platform/tcp_stream.h"
 
@@ -11,7 +12,8 @@ namespace durnax {
 // two bytes [line status, byte] (0x01 data, 0x05 header, 0x09 framing error, 0x11 break); the
 // tool sends every byte as itself. The connection is made in the background and made again
 // after it was lost, at most once a second; while it is down the line is silent. A lost or
-// refused connection is reported once through takeNotice().
+// refused connection is reported once through takeNotice(). A peer may write many characters
+// at once: they arrive at the line's rate all the same.
 class TcpSerialBackend : public SerialBackend {
  public:
   TcpSerialBackend(std::string host, std::uint16_t port);
@@ -40,6 +42,7 @@ class TcpSerialBackend : public SerialBackend {
   bool wasConnected_ = false;
   bool reported_ = false;
   std::vector<std::uint8_t> pending_;
+  LineArrivalClock arrivals_;
 };
 
 }  // namespace durnax

@@ -15,6 +15,18 @@
 
 namespace durnax {
 
+namespace {
+
+// The latency timer of a USB adapter that has one, empty otherwise.
+std::string LatencyTimerFile(const std::string& device) {
+  const std::string tty = std::filesystem::path(device).filename().string();
+  const std::filesystem::path timer = "/sys/class/tty/" + tty + "/device/latency_timer";
+  std::error_code ec;
+  return std::filesystem::exists(timer, ec) ? timer.string() : std::string();
+}
+
+}  // namespace
+
 unsigned TermiosSpeed(std::uint32_t baud) {
   switch (baud) {
     case 300:
@@ -71,6 +83,7 @@ std::unique_ptr<TermiosSerialBackend> TermiosSerialBackend::open(const std::stri
     return nullptr;
   }
   auto backend = std::unique_ptr<TermiosSerialBackend>(new TermiosSerialBackend(path, fd));
+  backend->guard_ = std::make_unique<SerialLineGuard>(fd, LatencyTimerFile(path));
   backend->lowerLatency();
   serial_icounter_struct ic{};
   if (ioctl(fd, TIOCGICOUNT, &ic) == 0) {
@@ -83,6 +96,7 @@ std::unique_ptr<TermiosSerialBackend> TermiosSerialBackend::open(const std::stri
 }
 
 TermiosSerialBackend::~TermiosSerialBackend() {
+  guard_.reset();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -93,10 +107,8 @@ void TermiosSerialBackend::lowerLatency() {
     ioctl(fd_, TIOCSSERIAL, &ss);
   }
   // USB adapters of the FTDI kind buffer received bytes up to 16 ms unless told otherwise.
-  const std::string tty = std::filesystem::path(path_).filename().string();
-  const std::filesystem::path timer = "/sys/class/tty/" + tty + "/device/latency_timer";
-  std::error_code ec;
-  if (std::filesystem::exists(timer, ec)) {
+  const std::string timer = LatencyTimerFile(path_);
+  if (!timer.empty()) {
     std::ofstream out(timer);
     if (out) out << "1\n";
   }
@@ -175,6 +187,7 @@ bool TermiosSerialBackend::apply(const LineSettings& s, bool drainFirst) {
 
 bool TermiosSerialBackend::configure(const LineSettings& s) {
   settings_ = s;
+  arrivals_.setCharacterTime(CharacterTime(s));
   currentNinth_ = s.parity != Parity::Space;
   if (!apply(s, false)) return false;
   setError({});
@@ -196,12 +209,15 @@ bool TermiosSerialBackend::sendWithNinthBit(std::uint8_t byte, bool ninthBit) {
 }
 
 void TermiosSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
+  const std::size_t firstRead = out.size();
   scratch_.clear();
   std::uint8_t buf[1024];
   for (;;) {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       decoder_.feed(buf, static_cast<std::size_t>(n), scratch_);
+      // A short read took all there was: another would only find the line empty.
+      if (static_cast<std::size_t>(n) < sizeof buf) break;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -239,6 +255,7 @@ void TermiosSerialBackend::poll(Micros now, std::vector<LineChar>& out) {
   for (int i = 0; i < breaks; ++i)
     out.push_back(
         {now, static_cast<std::uint8_t>(line_status::kDataReady | line_status::kBreak), 0});
+  arrivals_.stamp(now, out, firstRead);
 }
 
 }  // namespace durnax

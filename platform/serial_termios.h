@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_arrival.h"
 #include "platform/serial_backend.h"
+#include "platform/serial_line_guard.h"
 #include "platform/serial_mark_decoder.h"
 
 namespace durnax {
@@ -13,7 +15,8 @@ namespace durnax {
 // byte whose ninth bit was 0 arrives marked (status 0x05); the kernel's error counters
 // (TIOCGICOUNT), where the driver keeps them, tell framing errors (0x09) and breaks (0x11)
 // from those marks. Low latency is asked for where the driver offers it (ASYNC_LOW_LATENCY,
-// the FTDI latency timer at 1 ms).
+// the FTDI latency timer at 1 ms). The device's own settings come back when it is closed,
+// also when the program dies of a crash signal.
 class TermiosSerialBackend : public SerialBackend {
  public:
   // Opens the device for exclusive use. Null with a reason (missing, busy, no permission
@@ -52,6 +55,8 @@ class TermiosSerialBackend : public SerialBackend {
   bool haveCounters_ = false;
   int frameCount_ = 0, breakCount_ = 0, overrunCount_ = 0;
   std::vector<MarkedByte> scratch_;
+  LineArrivalClock arrivals_;
+  std::unique_ptr<SerialLineGuard> guard_;
 };
 
 // The baud rate constant of termios for a rate, 0 when there is none.

@@ -121,6 +121,8 @@ bool TcpStream::read(std::vector<std::uint8_t>& out) {
     const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
     if (n > 0) {
       out.insert(out.end(), buf, buf + n);
+      // A short read took all there was: another would only find the socket empty.
+      if (static_cast<std::size_t>(n) < sizeof buf) return true;
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;

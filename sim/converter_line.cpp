@@ -25,7 +25,9 @@ void ConverterLine::silence(Micros from, Micros duration, const std::string& new
 void ConverterLine::leaveSilenceIfOver(Micros t) {
   if (silenceUntil_ == kNoCharacter || t < silenceUntil_) return;
   if (!versionAfterSilence_.empty()) converter_.setSoftwareVersion(versionAfterSilence_);
-  silenceFrom_ = silenceUntil_ = kNoCharacter;
+  versionAfterSilence_.clear();
+  // The window stays: the line runs ahead of the commands, which are still lost when they
+  // arrive inside it.
 }
 
 bool ConverterLine::generateOne() {
@@ -80,6 +82,16 @@ void ConverterLine::produceUntil(Micros now, std::vector<TimedChar>& out) {
   for (;;) {
     if (ahead_.empty() && !generateOne()) return;
     if (ahead_.front().time > now) return;
+    out.push_back(ahead_.front());
+    ahead_.pop_front();
+  }
+}
+
+void ConverterLine::produceWholeFrames(Micros now, std::vector<TimedChar>& out) {
+  const std::size_t first = out.size();
+  produceUntil(now, out);
+  if (out.size() == first) return;
+  while ((!ahead_.empty() || generateOne()) && ahead_.front().c.ninthBit) {
     out.push_back(ahead_.front());
     ahead_.pop_front();
   }

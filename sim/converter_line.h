@@ -29,6 +29,9 @@ class ConverterLine {
 
   // Characters whose stop bit has ended by `now`, in order.
   void produceUntil(Micros now, std::vector<TimedChar>& out);
+  // The same, and the rest of the frame the last of them belongs to: what a peer that
+  // writes whole frames at once has written by `now`.
+  void produceWholeFrames(Micros now, std::vector<TimedChar>& out);
   // Arrival time of the next character; kNoCharacter while the line stays idle.
   Micros nextArrival();
   // A byte from the PC whose stop bit ended at `time`. Times never go backwards.

@@ -2,6 +2,7 @@
 //   convsim --listen 127.0.0.1:5000 [options]   the two-byte TCP protocol, one client at a time
 //   convsim --device /dev/ttyUSB1 [options]     a real line: headers with space parity, data
 //                                               with mark parity
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,7 +21,20 @@ namespace {
 using namespace durnax;
 using namespace durnax::sim;
 
-constexpr Micros kStep = Millis(1);
+// The line's characters are written in batches at most this often: the tool reads them
+// as from a real line, at the line's rate, whenever they come.
+constexpr Micros kBatch = Millis(20);
+// Without anything to send, a look at the end of the run at least this often.
+constexpr Micros kLongestSleep = kMicrosPerSecond;
+
+// When to wake next: for the next character to send, not sooner than a batch from now;
+// without a peer to send to, only for a peer (or input, which ends the sleep anyway).
+Micros NextWake(ConverterLine& line, Micros now, bool peer, double duration) {
+  Micros wake = now + kLongestSleep;
+  if (peer) wake = std::min(wake, std::max(line.nextArrival(), now + kBatch));
+  if (duration > 0) wake = std::min(wake, static_cast<Micros>(duration * 1e6) + 1);
+  return wake;
+}
 
 void Usage() {
   std::fprintf(stderr,
@@ -32,7 +46,8 @@ void Usage() {
                SimOptionHelp("--").c_str());
 }
 
-int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double duration) {
+int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double duration,
+           bool wholeFrames) {
   std::string host, error;
   std::uint16_t port = 0;
   // Port 0 lets the system choose; the port taken is printed.
@@ -56,16 +71,19 @@ int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double d
   for (;;) {
     const Micros now = clock.now();
     if (duration > 0 && now > static_cast<Micros>(duration * 1e6)) return 0;
+    // The converter talks whether anyone listens; a new client hears it from now on.
+    chars.clear();
+    if (wholeFrames)
+      line.produceWholeFrames(now, chars);
+    else
+      line.produceUntil(now, chars);
     if (!client.open()) {
       const int fd = listener.accept();
       if (fd >= 0) {
         client = TcpStream(fd);
         std::fprintf(stderr, "convsim: client connected\n");
       }
-    }
-    chars.clear();
-    line.produceUntil(now, chars);
-    if (client.open()) {
+    } else {
       out.clear();
       for (const TimedChar& t : chars) {
         out.push_back(TcpLineStatus(t.c));
@@ -76,7 +94,8 @@ int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double d
       for (std::uint8_t b : in) line.receive(b, now);
       if (!alive) std::fprintf(stderr, "convsim: client left\n");
     }
-    clock.sleepUntil(now + kStep, {client.open() ? client.fd() : listener.fd()});
+    clock.sleepUntil(NextWake(line, clock.now(), client.open(), duration),
+                     {client.open() ? client.fd() : listener.fd()});
   }
 }
 
@@ -112,7 +131,7 @@ int RunDevice(ConverterLine& line, Clock& clock, const std::string& path, const 
     for (const LineChar& c : received) line.receive(c.byte, now);
     const std::string notice = device->takeNotice();
     if (!notice.empty()) std::fprintf(stderr, "convsim: %s\n", notice.c_str());
-    clock.sleepUntil(now + kStep, {device->inputFd()});
+    clock.sleepUntil(NextWake(line, clock.now(), true, duration), {device->inputFd()});
   }
 }
 
@@ -169,5 +188,5 @@ int main(int argc, char** argv) {
   Clock clock(Clock::Mode::Real);
   ConverterLine line(std::move(description), options, clock.now());
   return listen.empty() ? RunDevice(line, clock, device, options, duration)
-                        : RunTcp(line, clock, listen, duration);
+                        : RunTcp(line, clock, listen, duration, options.wholeFrames);
 }

@@ -25,7 +25,7 @@ bool ParseFlag(const std::string& s, bool& v) {
 }  // namespace
 
 bool IsSimFlag(const std::string& key) {
-  return key == "silent-start" || key == "ignition-off";
+  return key == "silent-start" || key == "ignition-off" || key == "whole-frames";
 }
 
 bool SetSimOption(SimOptions& o, const std::string& key, const std::string& value,
@@ -43,6 +43,8 @@ bool SetSimOption(SimOptions& o, const std::string& key, const std::string& valu
     ok = ParseFlag(value, n.silentStart);
   } else if (key == "ignition-off") {
     ok = ParseFlag(value, n.ignitionOff);
+  } else if (key == "whole-frames") {
+    ok = ParseFlag(value, n.wholeFrames);
   } else if (key == "seed") {
     ok = ParseDouble(value, d) && d >= 0;
     n.seed = static_cast<std::uint32_t>(d);
@@ -100,6 +102,7 @@ std::string SimOptionHelp(std::string_view prefix) {
       {"baud=N", "the converter's line rate (default 9600)"},
       {"silent-start", "stream nothing until woken with 0x1B 0xA5"},
       {"ignition-off", "ignition off: EEPROM status \"P\", EEPROM reads \"Z\""},
+      {"whole-frames", "write each frame at once, as a peer with a buffer does"},
       {"data-dir=DIR", "description files (default: the shipped ones)"},
       {"seed=N", "seed of the fault injector"},
       {"noise=RATE", "stray characters, probability per frame"},

@@ -14,6 +14,7 @@ struct SimOptions {
   std::uint32_t baud = 9600;        // the converter's line rate
   bool silentStart = false;         // streams nothing until woken with 0x1B 0xA5
   bool ignitionOff = false;         // EEPROM locked: status "P", error buffer reads "Z"
+  bool wholeFrames = false;         // writes each frame at once, then waits for its line time
   std::uint32_t seed = 1;           // of the fault injector's random numbers
   double noiseRate = 0.0;           // per frame: a stray character on the line
   double checksumErrorRate = 0.0;   // per long reply: a wrong checksum

@@ -5,10 +5,12 @@ namespace durnax::sim {
 SimulatorBackend::SimulatorBackend(ConverterDescription description, const SimOptions& options,
                                    Micros start)
     : line_(std::make_unique<ConverterLine>(std::move(description), options, start)),
-      baud_(options.baud) {}
+      baud_(options.baud),
+      wholeFrames_(options.wholeFrames) {}
 
 bool SimulatorBackend::configure(const LineSettings& settings) {
   uart_ = settings;
+  arrivals_.setCharacterTime(CharacterTime(settings));
   return true;
 }
 
@@ -18,8 +20,12 @@ void SimulatorBackend::send(std::uint8_t byte, Micros time) {
 }
 
 void SimulatorBackend::poll(Micros now, std::vector<LineChar>& out) {
+  const std::size_t first = out.size();
   scratch_.clear();
-  line_->produceUntil(now, scratch_);
+  if (wholeFrames_)
+    line_->produceWholeFrames(now, scratch_);
+  else
+    line_->produceUntil(now, scratch_);
   const bool agree = BaudRatesAgree(baud_, uart_.baud);
   const std::uint8_t mask = static_cast<std::uint8_t>(0xFF >> (8 - uart_.dataBits));
   for (const TimedChar& t : scratch_) {
@@ -31,9 +37,11 @@ void SimulatorBackend::poll(Micros now, std::vector<LineChar>& out) {
                    : GarbledByte(t.c.byte, baud_, uart_.baud);
     out.push_back(c);
   }
+  if (wholeFrames_) arrivals_.stamp(now, out, first);
 }
 
 Micros SimulatorBackend::nextArrival() const {
+  if (wholeFrames_) return kNeverArrives;
   const Micros t = line_->nextArrival();
   return t == ConverterLine::kNoCharacter ? kNeverArrives : t;
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/line_arrival.h"
 #include "platform/serial_backend.h"
 #include "sim/converter_line.h"
 
@@ -10,7 +11,9 @@ namespace durnax::sim {
 // The simulated converter as the line behind the program's UART, on the machine's clock
 // (virtual or real). What the UART receives depends on its own settings as on a real line:
 // a wrong baud rate gives garbage with framing errors, parity other than mark turns the
-// header marks into something else.
+// header marks into something else. With the option whole-frames the converter writes each
+// frame at once and the program reads it as from a host line, in batches, not knowing when
+// the next character comes.
 class SimulatorBackend : public SerialBackend {
  public:
   SimulatorBackend(ConverterDescription description, const SimOptions& options, Micros start);
@@ -28,6 +31,8 @@ class SimulatorBackend : public SerialBackend {
  private:
   std::unique_ptr<ConverterLine> line_;
   std::uint32_t baud_;
+  bool wholeFrames_;
+  LineArrivalClock arrivals_;
   LineSettings uart_{};
   std::vector<TimedChar> scratch_;
 };

@@ -73,7 +73,9 @@ void DrawBackground(Durnax& d) {
 }
 
 void DrawHeaderLine(Durnax& d) {
-  std::string t = "Project: <" + d.config.projectName + ">    SW: <" + d.config.configName + ">";
+  // A version whose configuration was not completely read carries a mark.
+  std::string t = "Project: <" + d.config.projectName + ">    SW: <" + d.config.configName +
+                  (d.config.configIncomplete ? "?" : "") + ">";
   if (t.size() > 80) t.resize(80);
   for (int c = 25; c <= 79; ++c) d.machine.video.character(c, 1) = ' ';
   PokeText(d, 79 - static_cast<int>(t.size()), 1, t);

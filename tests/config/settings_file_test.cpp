@@ -39,7 +39,7 @@ class SettingsFileTest : public ::testing::Test {
 // What a settings file leaves behind.
 struct Outcome {
   std::string port = "COM1";
-  std::uint16_t baud = 9600;
+  std::uint32_t baud = 9600;
   std::uint8_t level = 2;
   std::uint8_t transmission = 2;
   std::uint32_t traceKb = 1024;
@@ -66,6 +66,10 @@ TEST_F(SettingsFileTest, KeysAndValues) {
       {"BAUDRATE 299\n", Outcome{}},
       {"BAUDRATE 300\n", with([](Outcome& o) { o.baud = 300; })},
       {"BAUDRATE 70000\n", with([](Outcome& o) { o.baud = 70000 - 65536; })},  // low 16 bits
+      // The standard rates are taken as they are, also those beyond 16 bits.
+      {"BAUDRATE 115200\n", with([](Outcome& o) { o.baud = 115200; })},
+      {"BAUDRATE 57600\n", with([](Outcome& o) { o.baud = 57600; })},
+      {"BAUDRATE 115201\n", with([](Outcome& o) { o.baud = 115201 - 65536; })},
       {"BAUDRATE 4800 FAST 2400\n", with([](Outcome& o) { o.baud = 2400; })},  // the last wins
       {"BAUDRATE 19200X\n", Outcome{}},
       {"BAUDRATE 99999999999\n", Outcome{}},  // not a 32-bit number

@@ -146,12 +146,12 @@ class TcpLinkEndToEnd : public ::testing::Test {
   }
   // Starts convsim on a free loopback port; the port, or empty when it did not start. The
   // simulator also ends by itself after `seconds`, should anything here fail to end it.
-  std::string startSimulator(int seconds) {
+  std::string startSimulator(int seconds, const std::vector<std::string>& options = {}) {
     const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
-    sim_ = std::make_unique<Child>(
-        std::vector<std::string>{convsim.string(), "--listen", "127.0.0.1:0",
-                                 "--duration=" + std::to_string(seconds)},
-        dir_, dir_ / "sim.out", fs::path{}, true);
+    std::vector<std::string> args = {convsim.string(), "--listen", "127.0.0.1:0",
+                                     "--duration=" + std::to_string(seconds)};
+    args.insert(args.end(), options.begin(), options.end());
+    sim_ = std::make_unique<Child>(args, dir_, dir_ / "sim.out", fs::path{}, true);
     if (!sim_->started()) return {};
     const auto where = sim_->awaitLine("convsim: listening on ", std::chrono::seconds(10));
     return where ? where->substr(where->rfind(':') + 1) : std::string{};
@@ -167,12 +167,16 @@ class TcpLinkEndToEnd : public ::testing::Test {
   }
   fs::path dir_;
   std::unique_ptr<Child> sim_;
+
+  // The tool against convsim started with `options`: the link comes up, the
+  // configuration is read completely and the status line says the link works.
+  void ReadsTheConfiguration(const std::vector<std::string>& options);
 };
 
-TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
+void TcpLinkEndToEnd::ReadsTheConfiguration(const std::vector<std::string>& options) {
   const std::string version = SimulatorVersion();
   ASSERT_FALSE(version.empty());
-  const std::string port = startSimulator(120);
+  const std::string port = startSimulator(120, options);
   ASSERT_FALSE(port.empty());
 
   const int status = runTool(port,
@@ -191,6 +195,16 @@ TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
   const std::string screen = ReadFile(dir_ / "screen.txt");
   EXPECT_NE(screen.find("SW: <" + version + ">"), std::string::npos) << screen;
   EXPECT_NE(screen.find("< Communication OK >"), std::string::npos) << screen;
+}
+
+TEST_F(TcpLinkEndToEnd, ConfigurationReadAndLinkOkInRealTime) {
+  ReadsTheConfiguration({});
+}
+
+// A peer that writes each frame at once, long replies included: the characters still count
+// at the line's rate, so the watchdog sees no silence and no step is skipped.
+TEST_F(TcpLinkEndToEnd, APeerWritingWholeFramesGivesTheWholeConfiguration) {
+  ReadsTheConfiguration({"--whole-frames"});
 }
 
 // The simulator ends while the program runs: the loss is told once, in a box that waits for

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/durnax.h"
 #include "link/parameter_exchange.h"
 #include "sim/converter.h"
@@ -37,6 +39,49 @@ TEST(ConfigUpload, FillsEveryTableFromTheSimulator) {
   EXPECT_EQ(d.config.errorTexts[0], "OK");
   EXPECT_EQ(d.config.variableDefs[d.config.errorCodeVariable].name, "ERR_CODE");
   EXPECT_FALSE(d.config.variableOrder.empty());
+}
+
+// Parameter and variable frames carry no checksum: on a noisy line a damaged one must be
+// dropped, never stored. The tables stay those of a clean read; every value read is the
+// converter's, and what was dropped comes with a later ReadAllParameters.
+TEST(ConfigUpload, ANoisyLineLeavesNoWrongValueBehind) {
+  struct Case {
+    const char* what;
+    double sim::SimOptions::*rate;
+    double value;
+  };
+  const Case cases[] = {{"noise", &sim::SimOptions::noiseRate, 0.05},
+                        {"framing errors", &sim::SimOptions::framingErrorRate, 0.02}};
+  for (const Case& c : cases) {
+    LinkFixture f("sim:seed=3");
+    Durnax& d = f.d();
+    f.run(Millis(200));
+    ReadConfiguration(d);
+    ASSERT_FALSE(d.config.configIncomplete);
+    const auto cleanParameters = d.config.parameterDefs;
+    const auto cleanVariables = d.config.variableDefs;
+    sim::Converter& conv = f.sim().converter();
+    conv.options().*c.rate = c.value;
+    f.ui.feed({"x"});  // typed meanwhile, discarded at the end of the upload
+    ReadConfiguration(d);
+    for (int n = 0; n < Configuration::kParameters; ++n) {
+      const ParameterDef& p = d.config.parameterDefs[n];
+      EXPECT_EQ(p.name, cleanParameters[n].name) << c.what << " " << n;
+      if (p.value != cleanParameters[n].value && p.value != 0)
+        ADD_FAILURE() << c.what << ": parameter " << n << " read as " << p.value;
+    }
+    for (int n = 0; n < Configuration::kVariables; ++n)
+      EXPECT_EQ(d.config.variableDefs[n].name, cleanVariables[n].name) << c.what << " " << n;
+    EXPECT_GT(d.link.droppedFrames, 0) << c.what;
+    int missing = 0;
+    for (int i = 0; i < 3; ++i) {
+      ReadAllParameters(d);
+      missing = 0;
+      for (int n = 0; n < Configuration::kParameters; ++n)
+        missing += d.config.parameterDefs[n].value != cleanParameters[n].value ? 1 : 0;
+    }
+    EXPECT_LE(missing, 3) << c.what;
+  }
 }
 
 TEST(ConfigUpload, DisplaySettingsFollowTheNameAcrossUploads) {
@@ -79,6 +124,24 @@ TEST(ConfigUpload, NoLinkChangesNothing) {
   EXPECT_EQ(d.config.configName, "NoConfig");
 }
 
+TEST(ConfigUpload, AReplyToAnotherQueryDoesNotFillTheTable) {
+  int replies = 0;
+  LinkFixture f([&](testing::ScriptedLine& line) {
+    line.respond = [&](const std::string&, Micros sent) {
+      // First a late variable text (sub-command 1), then the parameter text asked for.
+      const std::uint8_t kind = replies++ == 0 ? 0x01 : 0x09;
+      const std::string text = kind == 0x01 ? "#1@SPEED" : "#1@MAX_CURRENT";
+      std::vector<std::uint8_t> payload(text.size() + 1, kind);
+      std::copy(text.begin(), text.end(), payload.begin() + 1);
+      return testing::ScriptedLine::LongReply(sent + Millis(2), 0xE2, payload);
+    };
+  });
+  ReadParameterDefinitions(f.d());
+  EXPECT_FALSE(f.d().link.transactionFailed);
+  EXPECT_EQ(f.d().config.parameterDefs[1].name, "MAX_CURRENT");
+  EXPECT_EQ(f.line().commands.size(), 2u);
+}
+
 // The program as the user runs it, against the built-in simulator.
 TEST(ConfigUploadScreen, HeaderShowsTheVersionAndTheIndicatorFollowsTheLink) {
   testing::ProgramHarness::Options o;
@@ -108,6 +171,29 @@ TEST(ConfigUploadScreen, HeaderShowsTheVersionAndTheIndicatorFollowsTheLink) {
   h.press("y");
   EXPECT_TRUE(h.ended());
   EXPECT_FALSE(h.machine().timer.installed());
+}
+
+TEST(ConfigUploadScreen, AnUploadCutShortIsMarkedAndReadAgainWhenTheLinkReturns) {
+  testing::ProgramHarness::Options o;
+  o.link = "sim";
+  testing::ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  auto& sim = dynamic_cast<sim::SimulatorBackend&>(*h.program().link.uart->backend());
+  const std::string version = sim.converter().softwareVersion();
+  ASSERT_TRUE(h.waitForText("SW: <" + version + ">", 30 * kMicrosPerSecond)) << h.row(1);
+  // The silence cuts the parameter definitions short: that table stays as it was.
+  const std::string name = h.program().config.parameterDefs[1].name;
+  h.program().config.parameterDefs[1].name = "STALE";
+  sim.line().silence(h.machine().clock.now() + Millis(1500), 8 * kMicrosPerSecond);
+  h.press("7");
+  EXPECT_TRUE(h.program().config.configIncomplete);
+  EXPECT_EQ(h.program().config.parameterDefs[1].name, "STALE");
+  EXPECT_TRUE(h.waitForText("SW: <" + version + "?>", 5 * kMicrosPerSecond)) << h.row(1);
+  // Same version, but the tables are read again once the converter speaks.
+  ASSERT_TRUE(h.waitForText("SW: <" + version + ">", 30 * kMicrosPerSecond)) << h.row(1);
+  EXPECT_FALSE(h.program().config.configIncomplete);
+  EXPECT_EQ(h.program().config.parameterDefs[1].name, name);
 }
 
 }  // namespace

@@ -91,12 +91,61 @@ TEST_F(ReceiveTest, LongReplyKeepsItsLastPlaceAndEndsWithTheNextHeader) {
   EXPECT_EQ(d().config.variableValues[232], 0xAA);
 }
 
-TEST_F(ReceiveTest, HeaderWithAFramingErrorIsDroppedAndItsFrameJoinsThePreviousOne) {
+TEST_F(ReceiveTest, HeaderWithAFramingErrorIsDroppedAndTakesThePreviousFrameWithIt) {
+  // Without its header, frame 7's bytes would join frame 5 and give it 0x0201.
   feed({H(5), D(0x01), {0x0D, 7}, D(0x02), H(9)});
-  EXPECT_EQ(d().config.variableValues[5], 0x0201);
+  EXPECT_EQ(d().config.variableValues[5], 0);
   EXPECT_EQ(d().config.variableValues[7], 0);
   EXPECT_EQ(l().lineErrorCount, 0);
   EXPECT_EQ(l().rxInterruptCount, 5);
+  EXPECT_EQ(l().droppedFrames, 2);  // the empty frame before the first header, and frame 5
+}
+
+TEST_F(ReceiveTest, FramesWithALineErrorOrAWrongLengthAreDroppedAndCounted) {
+  struct Case {
+    const char* what;
+    std::vector<Char> frame;
+  };
+  const Char framing{0x09, 0x34};
+  const Case cases[] = {
+      {"parameter frame one byte short", {H(252), D(5), D(0x34)}},
+      {"parameter frame one byte long", {H(252), D(5), D(0x34), D(0x12), D(0x99)}},
+      {"parameter value byte with a framing error", {H(252), D(5), framing, D(0x12)}},
+      {"parameter frame with a break", {H(252), D(5), D(0x34), D(0x12), {0x11, 0}}},
+      {"parameter frame with an overrun", {H(252), D(5), {0x03, 0x34}, D(0x12)}},
+      {"parameter frame with parity and framing error", {H(252), D(5), {0x0D, 0x34}, D(0x12)}},
+      {"variable frame with a framing error", {H(5), D(0x34), framing, D(0x12)}},
+      {"status frame one byte short", {H(232), D(0xAA)}},
+  };
+  for (const Case& c : cases) {
+    testing::UiFixture fresh;
+    Durnax& x = fresh.d();
+    x.link.awaitedParameter = 5;
+    for (auto [status, byte] : c.frame) ReceiveCharacter(x, status, byte);
+    const std::uint16_t before = x.link.droppedFrames;  // the empty frame before the header
+    ReceiveCharacter(x, 0x05, 1);
+    EXPECT_EQ(x.link.droppedFrames, before + 1) << c.what;
+    EXPECT_EQ(x.config.parameterDefs[5].value, 0) << c.what;
+    EXPECT_EQ(x.config.variableValues[5], 0) << c.what;
+    EXPECT_EQ(x.config.variableValues[232], 0) << c.what;
+    EXPECT_FALSE(x.link.replyComplete) << c.what;
+    EXPECT_EQ(x.link.TraceRingIndex, 0) << c.what;
+    // The next sound frame counts again.
+    for (auto [status, byte] :
+         std::vector<Char>{D(0x34), D(0x12), H(252), D(5), D(0x78), D(0x56), H(2)})
+      ReceiveCharacter(x, status, byte);
+    EXPECT_EQ(x.config.variableValues[1], 0x1234) << c.what;
+    EXPECT_EQ(x.config.parameterDefs[5].value, 0x5678) << c.what;
+    EXPECT_TRUE(x.link.replyComplete) << c.what;
+  }
+}
+
+TEST_F(ReceiveTest, ALongReplyWithALineErrorDoesNotEndTheWait) {
+  feed({H(0xE2), D(2), {0x09, 0x31}, D(0x32), H(1)});
+  EXPECT_FALSE(l().replyComplete);
+  EXPECT_EQ(l().framesSinceSend, 2);  // it still counts against the frame budget
+  feed({H(0xE2), D(2), D(0x31), D(0xCD), H(1)});
+  EXPECT_TRUE(l().replyComplete);
 }
 
 TEST_F(ReceiveTest, LineErrorsCountUpTo30AndCleanZerosLowerThem) {

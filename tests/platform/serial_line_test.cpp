@@ -1,9 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <thread>
+#include <tuple>
 
 #include "platform/clock.h"
 #include "platform/serial_backend.h"
@@ -168,12 +173,28 @@ TEST(TcpSerialBackend, ARefusedConnectionIsToldOnceAndRetriedQuietly) {
   EXPECT_EQ(notices[0], expected);
 }
 
+// A pseudo-terminal pair standing in for a serial device; the master is closed at the end.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && (grantpt(master) != 0 || unlockpt(master) != 0)) {
+      close(master);
+      master = -1;
+    }
+    if (master >= 0) slave = ptsname(master);
+  }
+  ~PseudoTerminal() {
+    if (master >= 0) close(master);
+  }
+  int master = -1;
+  std::string slave;
+};
+
 TEST(TermiosSerialBackend, WorksOnAPseudoTerminal) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave = ptsname(master);
+  const PseudoTerminal pty;
+  ASSERT_GE(pty.master, 0);
+  const int master = pty.master;
+  const std::string& slave = pty.slave;
   std::string error;
   auto backend = TermiosSerialBackend::open(slave, error);
   ASSERT_TRUE(backend) << error;
@@ -199,10 +220,48 @@ TEST(TermiosSerialBackend, WorksOnAPseudoTerminal) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(back, 0x1B);
   backend.reset();
-  close(master);
 
   EXPECT_FALSE(TermiosSerialBackend::open("/dev/null", error));
   EXPECT_NE(error.find("not a serial device"), std::string::npos) << error;
+}
+
+// The settings of a terminal line that tell raw from cooked.
+std::tuple<tcflag_t, tcflag_t, tcflag_t> Mode(const std::string& device) {
+  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY);
+  termios t{};
+  tcgetattr(fd, &t);
+  close(fd);
+  return {t.c_iflag, t.c_cflag & ~static_cast<tcflag_t>(CBAUD | CIBAUD), t.c_lflag};
+}
+
+TEST(TermiosSerialBackend, PutsTheDevicesSettingsBackOnCloseAndOnACrash) {
+  const PseudoTerminal pty;
+  ASSERT_GE(pty.master, 0);
+  const std::string& slave = pty.slave;
+  const auto before = Mode(slave);
+  std::string error;
+  {
+    auto backend = TermiosSerialBackend::open(slave, error);
+    ASSERT_TRUE(backend) << error;
+    ASSERT_TRUE(backend->configure({115200, 8, 1, Parity::None}));
+    ASSERT_NE(Mode(slave), before);
+  }
+  EXPECT_EQ(Mode(slave), before);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    auto backend = TermiosSerialBackend::open(slave, error);
+    if (!backend || !backend->configure({115200, 8, 1, Parity::None})) _exit(2);
+    raise(SIGSEGV);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(Mode(slave), before);
 }
 
 }  // namespace
