@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "app/durnax.h"
 #include "link/commands.h"
 #include "link/converter_queries.h"
@@ -64,60 +67,52 @@ TEST(Transact, ConverterThatKeepsStreamingWithoutAReplyFailsAfter100Frames) {
   EXPECT_EQ(d.link.framesSinceSend, 101);
 }
 
-TEST(Transact, SilenceFailsAfterSixTicksWithoutTenCharacters) {
-  // Trickle: a character every 40 ms is fewer than 10 per window.
-  LinkFixture f([](ScriptedLine& line) {
-    line.respond = [](const std::string&, Micros end) {
-      std::vector<LineChar> out;
-      for (int i = 0; i < 100; ++i) out.push_back({end + Millis(40) * (i + 1), 0x01, 1});
-      return out;
-    };
-  });
-  Durnax& d = f.d();
-  SetCommand(d, command::kQuery, {command::kVersion});
-  const Micros start = f.machine().clock.now();
-  Transact(d, false, "");
-  const Micros took = f.machine().clock.now() - start;
-  EXPECT_TRUE(d.link.transactionFailed);
-  // Sending takes 45 ms; the window is more than 5 ticks (about 330 ms) from the start.
-  EXPECT_GT(took, Millis(320));
-  EXPECT_LT(took, Millis(400));
+// Characters of one kind from `end` on, `count` of them, `gap` apart.
+std::vector<LineChar> Trickle(Micros end, int count, Micros gap) {
+  std::vector<LineChar> out;
+  for (int i = 0; i < count; ++i) out.push_back({end + gap * (i + 1), 0x01, 1});
+  return out;
 }
 
-TEST(Transact, ALongReplyMayStreamForSecondsWhileBytesKeepComing) {
-  std::vector<std::uint8_t> payload(4000, 0x41);
-  payload[0] = command::kVersion;
-  LinkFixture f([&](ScriptedLine& line) {
-    line.respond = [&](const std::string&, Micros end) {
-      return ScriptedLine::LongReply(end, 0xE2, payload);
-    };
-  });
-  Durnax& d = f.d();
-  SetCommand(d, command::kQuery, {command::kVersion});
-  Transact(d, false, "");
-  EXPECT_FALSE(d.link.transactionFailed);
-  EXPECT_EQ(d.link.receiveLength, 4000);
-  EXPECT_TRUE(ReplyChecksumOk(d));
-}
-
-TEST(Transact, ALineWithoutFrameHeadersFailsOnceNoReplyCanFitAnyMore) {
-  // Data bytes without end: no frame is counted and bytes keep coming.
-  LinkFixture f([](ScriptedLine& line) {
-    line.respond = [](const std::string&, Micros end) {
-      std::vector<LineChar> out;
-      for (int i = 0; i < 20000; ++i) out.push_back({end + ScriptedLine::kChar * (i + 1), 0x01, 1});
-      return out;
-    };
-  });
-  Durnax& d = f.d();
-  SetCommand(d, command::kQuery, {command::kVersion});
-  const Micros start = f.machine().clock.now();
-  Transact(d, false, "");
-  const Micros took = f.machine().clock.now() - start;
-  EXPECT_TRUE(d.link.transactionFailed);
-  // A full receive buffer and the frame budget take about 7.8 s at 9600 bit/s.
-  EXPECT_GT(took, Millis(7000));
-  EXPECT_LT(took, Millis(9000));
+TEST(Transact, TheReplyWaitEndsWhenBytesStopComingOrNoReplyCanFitAnyMore) {
+  std::vector<std::uint8_t> longPayload(4000, 0x41);
+  longPayload[0] = command::kVersion;
+  struct Case {
+    const char* what;
+    std::function<std::vector<LineChar>(Micros)> reply;
+    bool failed;
+    Micros atLeast, atMost;  // from the start of sending, which takes 45 ms
+  };
+  const Case cases[] = {
+      // A character every 40 ms is fewer than 10 in a window of more than 5 ticks.
+      {"trickle", [](Micros end) { return Trickle(end, 100, Millis(40)); }, true, Millis(320),
+       Millis(400)},
+      // A long reply may stream for seconds while its bytes keep coming.
+      {"long reply", [&](Micros end) { return ScriptedLine::LongReply(end, 0xE2, longPayload); },
+       false, Millis(4000), Millis(5000)},
+      // Data bytes without a frame header: no frame is counted and bytes keep coming, until
+      // a full receive buffer and the frame budget, about 7.8 s at 9600 bit/s.
+      {"no frame headers", [](Micros end) { return Trickle(end, 20000, ScriptedLine::kChar); },
+       true, Millis(7000), Millis(9000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkFixture f([&](ScriptedLine& line) {
+      line.respond = [&](const std::string&, Micros end) { return c.reply(end); };
+    });
+    Durnax& d = f.d();
+    SetCommand(d, command::kQuery, {command::kVersion});
+    const Micros start = f.machine().clock.now();
+    Transact(d, false, "");
+    const Micros took = f.machine().clock.now() - start;
+    EXPECT_EQ(d.link.transactionFailed, c.failed);
+    EXPECT_GT(took, c.atLeast);
+    EXPECT_LT(took, c.atMost);
+    if (!c.failed) {
+      EXPECT_EQ(d.link.receiveLength, 4000);
+      EXPECT_TRUE(ReplyChecksumOk(d));
+    }
+  }
 }
 
 TEST(TransactChecked, AtMostSixTransmissionsAndAGoodSixthStillFails) {
