@@ -52,7 +52,7 @@ const char* kUsage =
     "  --virtual-time       run on a virtual clock that moves only while the program waits\n"
     "                       (the line is then the simulator or none, which is the default)\n"
     "  --xms KB             size of extended memory in KB (0 = no driver; default 16384)\n"
-    "  --link SPEC          converter link: a device path, tcp:HOST:PORT, sim,\n"
+    "  --link LINE          converter link: a device path, tcp:HOST:PORT, sim,\n"
     "                       sim:KEY=VALUE,... (simulator options, see convsim --help)\n"
     "                       or none; default: the port of DURNAX.INI\n"
     "  --sim                same as --link sim (the built-in converter simulator)\n"

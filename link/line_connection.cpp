@@ -20,7 +20,7 @@ constexpr int kWarningTopRow = 8;
 
 }  // namespace
 
-std::string LineSpec(const Durnax& d) {
+std::string LineName(const Durnax& d) {
   if (!d.link.linkOverride.empty()) return d.link.linkOverride;
   return d.link.portBase == uart_ports::kCom2Base ? d.link.com2Device : d.link.com1Device;
 }
@@ -31,12 +31,12 @@ void ConnectLine(Durnax& d) {
     l.uart->setBase(l.portBase);
     return;
   }
-  const std::string spec = LineSpec(d);
+  const std::string line = LineName(d);
   std::unique_ptr<SerialBackend> backend;
-  if (spec != "none") {
+  if (line != "none") {
     std::string error;
-    backend = OpenSerialBackend(spec, d.machine, error);
-    if (!backend) l.lineError = error.empty() ? "Cannot open " + spec : error;
+    backend = OpenSerialBackend(line, d.machine, error);
+    if (!backend) l.lineError = error.empty() ? "Cannot open " + line : error;
   }
   l.uart = std::make_unique<Uart>(d.machine, std::move(backend), l.portBase);
 }

@@ -19,7 +19,7 @@ struct LinkState {
   // What each port name means on this host: a serial device path or "tcp:HOST:PORT".
   std::string com1Device = "/dev/ttyS0";
   std::string com2Device = "/dev/ttyS1";
-  // A line given on the command line ("--link SPEC", "--sim"): replaces the port's device.
+  // A line given on the command line ("--link LINE", "--sim"): replaces the port's device.
   // "none" leaves the line unconnected without a warning.
   std::string linkOverride;
 

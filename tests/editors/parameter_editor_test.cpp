@@ -13,7 +13,7 @@
 #include "sim/converter.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
-#include "tests/link/link_fixture.h"
+#include "tests/harness/link_fixture.h"
 #include "ui/number_format.h"
 
 namespace durnax {

@@ -9,7 +9,7 @@
 #include "link/config_upload.h"
 #include "link/converter_queries.h"
 #include "sim/converter.h"
-#include "tests/link/link_fixture.h"
+#include "tests/harness/link_fixture.h"
 
 namespace durnax {
 namespace {

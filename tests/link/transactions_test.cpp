@@ -10,7 +10,7 @@
 #include "link/converter_queries.h"
 #include "link/parameter_exchange.h"
 #include "sim/converter.h"
-#include "tests/link/link_fixture.h"
+#include "tests/harness/link_fixture.h"
 
 namespace durnax {
 namespace {

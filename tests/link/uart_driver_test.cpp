@@ -6,7 +6,7 @@
 #include "link/line_connection.h"
 #include "link/transactions.h"
 #include "tests/harness/ui_fixture.h"
-#include "tests/link/link_fixture.h"
+#include "tests/harness/link_fixture.h"
 
 namespace durnax {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/link/link_fixture.h"
+#include "tests/harness/link_fixture.h"
 
 #include <algorithm>
 
@@ -62,8 +62,8 @@ std::vector<LineChar> ScriptedLine::LongReply(Micros from, std::uint8_t header,
   return out;
 }
 
-LinkFixture::LinkFixture(const std::string& spec, bool timer) {
-  d().link.linkOverride = spec;
+LinkFixture::LinkFixture(const std::string& line, bool timer) {
+  d().link.linkOverride = line;
   open(timer);
 }
 

@@ -49,11 +49,11 @@ class ScriptedLine : public SerialBackend {
   LineSettings settings_{};
 };
 
-// A started-up program (no main loop) with its serial port open on `spec` and, unless told
+// A started-up program (no main loop) with its serial port open on `line` and, unless told
 // otherwise, the 1 kHz timer running.
 class LinkFixture {
  public:
-  explicit LinkFixture(const std::string& spec = "sim", bool timer = true);
+  explicit LinkFixture(const std::string& line = "sim", bool timer = true);
   // The port on a scripted line instead.
   explicit LinkFixture(std::function<void(ScriptedLine&)> setUp, bool timer = true);
   ~LinkFixture();
