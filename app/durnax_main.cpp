@@ -16,6 +16,7 @@
 #include "platform/data_directories.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/number_text.h"
 #include "platform/screen_image.h"
 #include "platform/terminal/terminal_frontend.h"
 #include "platform/termination_signals.h"
@@ -76,12 +77,10 @@ struct Options {
   std::vector<std::string> programArgs;
 };
 
-bool ParseUnsigned(const char* s, std::uint32_t& out) {
-  if (!s || !*s) return false;
-  char* end = nullptr;
-  unsigned long v = std::strtoul(s, &end, 10);
-  if (*end != '\0' || v > 65535 || s[0] == '-') return false;
-  out = static_cast<std::uint32_t>(v);
+bool ParseXmsKb(const char* s, std::uint32_t& out) {
+  std::uint32_t v = 0;
+  if (!s || !ParseDecimalInteger(s, v) || v > 65535) return false;
+  out = v;
   return true;
 }
 
@@ -121,7 +120,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--xms") {
       const char* v = value("a size in KB");
       if (!v) return kExitUsage;
-      if (!ParseUnsigned(v, o.xmsKb)) {
+      if (!ParseXmsKb(v, o.xmsKb)) {
         std::cerr << "durnax: --xms takes a size in KB from 0 to 65535, not \"" << v << "\"\n";
         return kExitUsage;
       }

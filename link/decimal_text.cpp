@@ -1,8 +1,6 @@
 #include "link/decimal_text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 
 namespace durnax {
@@ -43,20 +41,6 @@ bool IsDecimalReal(std::string_view t) {
 }
 
 }  // namespace
-
-bool ParseDecimalInteger(std::string_view text, long& out) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i == text.size()) return false;
-  for (std::size_t k = i; k < text.size(); ++k)
-    if (!IsDigit(text[k])) return false;
-  const std::string s(text);
-  errno = 0;
-  const long v = std::strtol(s.c_str(), nullptr, 10);
-  if (errno == ERANGE) return false;
-  out = v;
-  return true;
-}
 
 bool ParseDecimalReal(std::string_view text, Real6& out) {
   if (!IsDecimalReal(text)) return false;

@@ -1,5 +1,6 @@
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/number_text.h"
 #include "platform/pc_keys.h"
 
 namespace durnax {
@@ -18,15 +20,12 @@ namespace {
 constexpr Micros kDefaultWaitTextLimit = 5 * kMicrosPerSecond;
 
 bool ParseDuration(const std::string& s, Micros& out) {
-  std::size_t i = 0;
+  const std::size_t i = std::min(s.find_first_not_of("0123456789"), s.size());
   std::int64_t value = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-    value = value * 10 + (s[i] - '0');
-    if (value > 100'000'000) return false;
-    ++i;
-  }
-  if (i == 0) return false;
-  std::string unit = s.substr(i);
+  if (i == 0 || !ParseDecimalInteger(std::string_view(s).substr(0, i), value) ||
+      value > 100'000'000)
+    return false;
+  const std::string unit = s.substr(i);
   if (unit == "ms") {
     out = Millis(value);
   } else if (unit == "s") {
@@ -84,11 +83,10 @@ std::optional<KeyPair> KeyPairByName(const std::string& name) {
   for (const auto& n : kNamed)
     if (name == n.name) return SpecialKey(n.key, n.mods);
   if (name == "Space") return TypedCharacter(' ');
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
-      std::isdigit(static_cast<unsigned char>(name[1]))) {
-    int number = std::atoi(name.c_str() + 1);
-    if (number >= 1 && number <= 10 &&
-        (name.size() == 2 || std::isdigit(static_cast<unsigned char>(name[2]))))
+  if (int number = 0; name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+                      std::isdigit(static_cast<unsigned char>(name[1]))) {
+    if (ParseDecimalInteger(std::string_view(name).substr(1), number) && number >= 1 &&
+        number <= 10)
       return SpecialKey(static_cast<PcKey>(static_cast<int>(PcKey::kF1) + number - 1), {});
     return std::nullopt;
   }

@@ -12,6 +12,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "platform/number_text.h"
 
 namespace durnax {
 namespace {
@@ -27,12 +30,11 @@ void MakeNonBlocking(int fd) {
 bool SplitHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
   const auto colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
-  const std::string p = text.substr(colon + 1);
-  char* end = nullptr;
-  const long v = std::strtol(p.c_str(), &end, 10);
-  if (p.empty() || *end != '\0' || v < 1 || v > 65535) return false;
+  std::uint16_t number = 0;
+  if (!ParseDecimalInteger(std::string_view(text).substr(colon + 1), number) || number == 0)
+    return false;
   host = text.substr(0, colon);
-  port = static_cast<std::uint16_t>(v);
+  port = number;
   return true;
 }
 

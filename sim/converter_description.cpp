@@ -1,11 +1,11 @@
 #include "sim/converter_description.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/data_directories.h"
+#include "platform/number_text.h"
 
 namespace durnax::sim {
 namespace {
@@ -35,20 +35,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool ToLong(const std::string& s, long& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtol(s.c_str(), &end, 10);
-  return end && *end == '\0';
-}
-
-bool ToDouble(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
-}
-
 std::string Trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
@@ -61,11 +47,141 @@ void WalkDefinitions(const std::string& payload, Store store) {
   int number = 0;
   for (const auto& [marker, text] : DefinitionFields(payload)) {
     if (marker == '#') {
-      long v = 0;
-      number = ToLong(text, v) ? static_cast<int>(v) : 0;
+      if (!ParseDecimalInteger(text, number)) number = 0;
       continue;
     }
     store(number, marker, text);
+  }
+}
+
+// formats.def: unit, value type, factor (or divisor) and offset of formats 0..80.
+void LoadFormats(ConverterDescription& d) {
+  WalkDefinitions(d.formatText, [&](int n, char m, const std::string& t) {
+    if (n < 0 || n > 80) return;
+    SimFormat& f = d.formats[static_cast<std::size_t>(n)];
+    double v = 0;
+    switch (m) {
+      case '^':
+        f.unit = t.substr(0, 8);
+        break;
+      case '!':
+        if (!ParseDecimalInteger(t, f.valueType)) f.valueType = 0;
+        break;
+      case '*':
+        f.factor = ParseDecimalNumber(t, v) ? v : 1.0;
+        break;
+      case ':':
+        f.factor = ParseDecimalNumber(t, v) && v != 0.0 ? 1.0 / v : 1.0;
+        break;
+      case '&':
+        f.offset = ParseDecimalNumber(t, v) ? v : 0.0;
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+// variables.def and parameters.def: name, format and access level of each entry.
+template <class Table>
+void LoadEntries(const std::string& text, Table& table, int maxNumber) {
+  WalkDefinitions(text, [&](int n, char m, const std::string& t) {
+    if (n < 1 || n > maxNumber) return;
+    auto& e = table[n];
+    e.number = n;
+    int v = 0;
+    switch (m) {
+      case '@':
+        e.name = t.substr(0, 16);
+        break;
+      case '$':
+        e.format = ParseDecimalInteger(t, v) && v >= 0 && v <= 80 ? v : 0;
+        break;
+      case '[':
+        e.access = ParseDecimalInteger(t, v) ? v : 2;
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+// errors.def: "number,text#" for each error.
+void LoadErrorTexts(ConverterDescription& d) {
+  std::string collected;
+  int number = 0;
+  for (char c : d.errorText) {
+    if (c == '#') {
+      d.errors[number] = collected.substr(0, 16);
+      collected.clear();
+    } else if (c == ',') {
+      if (!ParseDecimalInteger(Trimmed(collected), number)) number = 0;
+      collected.clear();
+    } else {
+      collected += c;
+    }
+  }
+}
+
+// limits.txt: "number min max default" in raw counts for parameters the definitions name.
+bool LoadLimits(const std::string& text, ConverterDescription& d, std::string& error) {
+  for (const std::string& line : Lines(text)) {
+    std::istringstream in(line);
+    long number = 0, lo = 0, hi = 0, def = 0;
+    if (line.empty() || line[0] == ';') continue;
+    if (!(in >> number >> lo >> hi >> def) || lo > hi || def < lo || def > hi) {
+      error = "limits.txt: bad line \"" + line + "\"";
+      return false;
+    }
+    auto it = d.parameters.find(static_cast<int>(number));
+    if (it == d.parameters.end()) {
+      error = "limits.txt: no parameter " + std::to_string(number);
+      return false;
+    }
+    it->second.minRaw = lo;
+    it->second.maxRaw = hi;
+    it->second.defaultRaw = def;
+  }
+  return true;
+}
+
+// signals.txt: "name signal [scale [shift]]", the live value of each named variable.
+bool LoadSignals(const std::string& text, ConverterDescription& d, std::string& error) {
+  for (const std::string& line : Lines(text)) {
+    std::istringstream in(line);
+    std::string name, signal;
+    double scale = 1.0, shift = 0.0;
+    if (line.empty() || line[0] == ';') continue;
+    if (!(in >> name >> signal)) {
+      error = "signals.txt: bad line \"" + line + "\"";
+      return false;
+    }
+    in >> scale >> shift;
+    for (auto& [n, v] : d.variables)
+      if (v.name == name) {
+        v.signal = signal;
+        v.scale = scale;
+        v.shift = shift;
+      }
+  }
+  return true;
+}
+
+// converter.txt: "KEY=value" lines for the versions and the information text.
+void LoadInfo(const std::string& text, ConverterDescription& d) {
+  for (const std::string& line : Lines(text)) {
+    const auto eq = line.find('=');
+    if (line.empty() || line[0] == ';' || eq == std::string::npos) continue;
+    const std::string key = Trimmed(line.substr(0, eq));
+    const std::string value = line.substr(eq + 1);
+    if (key == "VERSION")
+      d.softwareVersion = value;
+    else if (key == "CSW")
+      d.cswVersion = value;
+    else if (key == "TOOL")
+      d.toolVersion = value;
+    else if (key == "INFO")
+      d.infoText += value + "\r\n";
   }
 }
 
@@ -121,7 +237,7 @@ std::filesystem::path DefaultDescriptionDirectory() {
   return FindShippedData("sim/formats.def") / "sim";
 }
 
-bool LoadConverterDescription(const std::filesystem::path& dir, ConverterDescription& d,
+bool LoadConverterDescription(const std::filesystem::path& dir, ConverterDescription& out,
                               std::string& error) {
   std::string formats, parameters, variables, errors, limits, signals, info;
   if (!ReadFile(dir / "formats.def", formats, error) ||
@@ -132,129 +248,19 @@ bool LoadConverterDescription(const std::filesystem::path& dir, ConverterDescrip
       !ReadFile(dir / "signals.txt", signals, error) ||
       !ReadFile(dir / "converter.txt", info, error))
     return false;
-  d = ConverterDescription{};
+  // Built aside, so that a description with a bad line leaves the caller's one as it was.
+  ConverterDescription d;
   d.formatText = DefinitionPayload(formats);
   d.parameterText = DefinitionPayload(parameters);
   d.variableText = DefinitionPayload(variables);
   d.errorText = DefinitionPayload(errors);
-
-  WalkDefinitions(d.formatText, [&](int n, char m, const std::string& t) {
-    if (n < 0 || n > 80) return;
-    SimFormat& f = d.formats[n];
-    double v = 0;
-    long l = 0;
-    switch (m) {
-      case '^':
-        f.unit = t.substr(0, 8);
-        break;
-      case '!':
-        f.valueType = ToLong(t, l) ? static_cast<int>(l) : 0;
-        break;
-      case '*':
-        f.factor = ToDouble(t, v) ? v : 1.0;
-        break;
-      case ':':
-        f.factor = ToDouble(t, v) && v != 0.0 ? 1.0 / v : 1.0;
-        break;
-      case '&':
-        f.offset = ToDouble(t, v) ? v : 0.0;
-        break;
-      default:
-        break;
-    }
-  });
-  auto walkEntries = [](const std::string& text, auto& table, int maxNumber) {
-    WalkDefinitions(text, [&](int n, char m, const std::string& t) {
-      if (n < 1 || n > maxNumber) return;
-      auto& e = table[n];
-      e.number = n;
-      long l = 0;
-      switch (m) {
-        case '@':
-          e.name = t.substr(0, 16);
-          break;
-        case '$':
-          e.format = ToLong(t, l) && l >= 0 && l <= 80 ? static_cast<int>(l) : 0;
-          break;
-        case '[':
-          e.access = ToLong(t, l) ? static_cast<int>(l) : 2;
-          break;
-        default:
-          break;
-      }
-    });
-  };
-  walkEntries(d.variableText, d.variables, 223);
-  walkEntries(d.parameterText, d.parameters, 600);
-
-  // Error texts: "number,text#".
-  {
-    std::string collected;
-    int number = 0;
-    for (char c : d.errorText) {
-      if (c == '#') {
-        d.errors[number] = collected.substr(0, 16);
-        collected.clear();
-      } else if (c == ',') {
-        long l = 0;
-        number = ToLong(Trimmed(collected), l) ? static_cast<int>(l) : 0;
-        collected.clear();
-      } else {
-        collected += c;
-      }
-    }
-  }
-
-  for (const std::string& line : Lines(limits)) {
-    std::istringstream in(line);
-    long number = 0, lo = 0, hi = 0, def = 0;
-    if (line.empty() || line[0] == ';') continue;
-    if (!(in >> number >> lo >> hi >> def) || lo > hi || def < lo || def > hi) {
-      error = "limits.txt: bad line \"" + line + "\"";
-      return false;
-    }
-    auto it = d.parameters.find(static_cast<int>(number));
-    if (it == d.parameters.end()) {
-      error = "limits.txt: no parameter " + std::to_string(number);
-      return false;
-    }
-    it->second.minRaw = lo;
-    it->second.maxRaw = hi;
-    it->second.defaultRaw = def;
-  }
-
-  for (const std::string& line : Lines(signals)) {
-    std::istringstream in(line);
-    std::string name, signal;
-    double scale = 1.0, shift = 0.0;
-    if (line.empty() || line[0] == ';') continue;
-    if (!(in >> name >> signal)) {
-      error = "signals.txt: bad line \"" + line + "\"";
-      return false;
-    }
-    in >> scale >> shift;
-    for (auto& [n, v] : d.variables)
-      if (v.name == name) {
-        v.signal = signal;
-        v.scale = scale;
-        v.shift = shift;
-      }
-  }
-
-  for (const std::string& line : Lines(info)) {
-    const auto eq = line.find('=');
-    if (line.empty() || line[0] == ';' || eq == std::string::npos) continue;
-    const std::string key = Trimmed(line.substr(0, eq));
-    const std::string value = line.substr(eq + 1);
-    if (key == "VERSION")
-      d.softwareVersion = value;
-    else if (key == "CSW")
-      d.cswVersion = value;
-    else if (key == "TOOL")
-      d.toolVersion = value;
-    else if (key == "INFO")
-      d.infoText += value + "\r\n";
-  }
+  LoadFormats(d);
+  LoadEntries(d.variableText, d.variables, 223);
+  LoadEntries(d.parameterText, d.parameters, 600);
+  LoadErrorTexts(d);
+  if (!LoadLimits(limits, d, error) || !LoadSignals(signals, d, error)) return false;
+  LoadInfo(info, d);
+  out = std::move(d);
   return true;
 }
 

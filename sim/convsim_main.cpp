@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/number_text.h"
 #include "platform/serial_termios.h"
 #include "platform/tcp_stream.h"
 #include "sim/converter_line.h"
@@ -169,7 +170,11 @@ int main(int argc, char** argv) {
     } else if (key == "device") {
       device = value;
     } else if (key == "duration") {
-      duration = std::atof(value.c_str());
+      // Up to a year: far beyond any test run, and the microseconds still fit.
+      if (!ParseDecimalNumber(value, duration) || duration < 0 || duration > 366.0 * 86400) {
+        std::fprintf(stderr, "convsim: bad value \"%s\" for --duration\n", value.c_str());
+        return 2;
+      }
     } else if (!SetSimOption(options, key, value, error)) {
       std::fprintf(stderr, "convsim: %s\n", error.c_str());
       return 2;

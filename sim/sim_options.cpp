@@ -1,19 +1,12 @@
 #include "sim/sim_options.h"
 
-#include <cstdlib>
+#include "platform/number_text.h"
 
 namespace durnax::sim {
 namespace {
 
-bool ParseDouble(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return *end == '\0';
-}
-
 bool ParseRate(const std::string& s, double& v) {
-  return ParseDouble(s, v) && v >= 0 && v <= 1;
+  return ParseDecimalNumber(s, v) && v >= 0 && v <= 1;
 }
 
 bool ParseFlag(const std::string& s, bool& v) {
@@ -32,13 +25,11 @@ bool SetSimOption(SimOptions& o, const std::string& key, const std::string& valu
                   std::string& error) {
   SimOptions n = o;
   bool ok = true;
-  double d = 0;
   if (key == "data-dir") {
     n.dataDir = value;
     ok = !value.empty();
   } else if (key == "baud") {
-    ok = ParseDouble(value, d) && d >= 50 && d <= 115200;
-    n.baud = static_cast<std::uint32_t>(d);
+    ok = ParseDecimalInteger(value, n.baud) && n.baud >= 50 && n.baud <= 115200;
   } else if (key == "silent-start") {
     ok = ParseFlag(value, n.silentStart);
   } else if (key == "ignition-off") {
@@ -46,8 +37,7 @@ bool SetSimOption(SimOptions& o, const std::string& key, const std::string& valu
   } else if (key == "whole-frames") {
     ok = ParseFlag(value, n.wholeFrames);
   } else if (key == "seed") {
-    ok = ParseDouble(value, d) && d >= 0;
-    n.seed = static_cast<std::uint32_t>(d);
+    ok = ParseDecimalInteger(value, n.seed);
   } else if (key == "noise") {
     ok = ParseRate(value, n.noiseRate);
   } else if (key == "checksum-errors") {
@@ -57,9 +47,9 @@ bool SetSimOption(SimOptions& o, const std::string& key, const std::string& valu
   } else if (key == "drop-replies") {
     ok = ParseRate(value, n.dropReplyRate);
   } else if (key == "silence-at") {
-    ok = ParseDouble(value, n.silenceAt) && n.silenceAt >= 0;
+    ok = ParseDecimalNumber(value, n.silenceAt) && n.silenceAt >= 0;
   } else if (key == "silence-for") {
-    ok = ParseDouble(value, n.silenceFor) && n.silenceFor >= 0;
+    ok = ParseDecimalNumber(value, n.silenceFor) && n.silenceFor >= 0;
   } else if (key == "version-after-silence") {
     n.versionAfterSilence = value;
   } else {

@@ -179,8 +179,22 @@ TEST(DecimalText, IntegersAndReals) {
   long i = 0;
   EXPECT_TRUE(ParseDecimalInteger("-12", i));
   EXPECT_EQ(i, -12);
-  for (const char* bad : {"", "+", "1.0", "0x10", " 1", "12a"})
+  EXPECT_TRUE(ParseDecimalInteger("+7", i));
+  EXPECT_EQ(i, 7);
+  for (const char* bad :
+       {"", "+", "-", "+-1", "1.0", "0x10", " 1", "1 ", "12a", "inf", "99999999999999999999"})
     EXPECT_FALSE(ParseDecimalInteger(bad, i)) << bad;
+  EXPECT_EQ(i, 7);
+  std::uint16_t port = 0;
+  EXPECT_FALSE(ParseDecimalInteger("65536", port));
+  EXPECT_FALSE(ParseDecimalInteger("-1", port));
+  double x = 0;
+  for (const char* good : {"0.25", "+.5e1", "-1e-3", "7"})
+    EXPECT_TRUE(ParseDecimalNumber(good, x)) << good;
+  EXPECT_EQ(x, 7.0);
+  for (const char* bad : {"", ".", "inf", "nan", "-nan", "0x1p3", "1e", " 1", "1,5"})
+    EXPECT_FALSE(ParseDecimalNumber(bad, x)) << bad;
+  EXPECT_EQ(x, 7.0);
 
   // Expected bytes computed outside this program with exact rational arithmetic (Python's
   // fractions.Fraction), rounded by hand to 40 significant bits, ties to even.
