@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "sim_fixture.h"
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
 
 namespace durnax::sim {
 namespace {
@@ -44,6 +48,30 @@ TEST(SimDescription, ShippedConverterIsBelievable) {
   EXPECT_NE(d.formatText.find(':'), std::string::npos) << "a divisor format";
   for (const std::string* text : {&d.formatText, &d.parameterText, &d.variableText, &d.errorText})
     EXPECT_EQ(text->find_first_of("\r\n;"), std::string::npos);
+}
+
+TEST(SimDescription, AFileWithABadLineIsRefusedAndTheDescriptionKept) {
+  const std::filesystem::path shipped = DefaultDescriptionDirectory();
+  const struct {
+    const char* file;
+    const char* line;
+  } cases[] = {{"limits.txt", "12 x 3 4"},
+               {"limits.txt", "9999 0 1 0"},
+               {"limits.txt", "1 5 2 3"},
+               {"signals.txt", "ONLY_A_NAME"}};
+  for (const auto& c : cases) {
+    durnax::testing::TempDir dir("description");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+      std::filesystem::copy(entry.path(), dir / entry.path().filename());
+    durnax::testing::WriteFile(dir / c.file,
+                               durnax::testing::ReadFile(dir / c.file) + "\n" + c.line + "\n");
+    ConverterDescription d = ShippedDescription();
+    d.softwareVersion = "KEPT";
+    std::string error;
+    EXPECT_FALSE(LoadConverterDescription(dir.path(), d, error)) << c.line;
+    EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    EXPECT_EQ(d.softwareVersion, "KEPT") << c.line;
+  }
 }
 
 TEST(SimDescription, DefinitionFieldsFollowTheMarkerRules) {
