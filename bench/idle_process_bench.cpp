@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "bench/process_cpu_sampler.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -29,30 +30,16 @@ fs::path BinaryDirectory() {
   return fs::path(DURNAX_BINARY).parent_path();
 }
 
-struct ScratchDirectory {
-  explicit ScratchDirectory(const std::string& what)
-      : path(fs::temp_directory_path() /
-             ("durnax-idle-" + what + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
-
 enum Case { kNoLink, kInProcessSimulator, kConvsimOverTcp, kConvsimAlone };
 
 void BM_IdleProcessCpu(benchmark::State& state) {
   const auto which = static_cast<Case>(state.range(0));
   for (auto _ : state) {
-    ScratchDirectory toolDir("tool"), simDir("sim");
+    durnax::testing::TempDir toolDir("idle-tool"), simDir("idle-sim");
     std::unique_ptr<ChildProcess> sim;
     std::string link = "none";
     if (which == kConvsimOverTcp || which == kConvsimAlone) {
-      const std::uint16_t port = StartConvsim(sim, BinaryDirectory(), simDir.path);
+      const std::uint16_t port = StartConvsim(sim, BinaryDirectory(), simDir.path());
       if (port == 0) {
         state.SkipWithError("convsim did not start");
         return;
@@ -70,11 +57,11 @@ void BM_IdleProcessCpu(benchmark::State& state) {
     std::string script = "wait-text \"Main Menu\" 20s\n";
     if (which != kNoLink) script += "wait-text \"SW: <" + SimulatorVersion() + ">\" 90s\n";
     script += "wait 3s\ndump ready.txt\nwait 600s\n";
-    std::ofstream(toolDir.path / "idle.txt") << script;
+    std::ofstream(toolDir / "idle.txt") << script;
     ChildProcess tool({fs::path(BinaryDirectory() / "durnax").string(), "--headless", "--link",
                        link, "--script", "idle.txt", "DEFAULT"},
-                      toolDir.path);
-    if (!AwaitFile(toolDir.path / "ready.txt", 120s)) {
+                      toolDir.path());
+    if (!AwaitFile(toolDir / "ready.txt", 120s)) {
       state.SkipWithError("durnax did not reach the main menu with the link up");
       return;
     }

@@ -17,6 +17,7 @@
 #include "link/uart_driver.h"
 #include "platform/machine.h"
 #include "platform/uart.h"
+#include "tests/harness/temp_dir.h"
 #include "trace/pc_timer.h"
 
 namespace {
@@ -68,20 +69,6 @@ void BM_ReceiveHandlerCharacters(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
 }
 BENCHMARK(BM_ReceiveHandlerCharacters);
-
-// A project directory of its own for a run of the whole program, removed afterwards.
-struct ProjectDirectory {
-  ProjectDirectory()
-      : path(std::filesystem::temp_directory_path() /
-             ("durnax-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path);
-  }
-  ~ProjectDirectory() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
 
 // Sets the divisor latch for `baud` the way a DOS program reprograms a running UART.
 void SetLineRate(Durnax& d, std::uint32_t baud) {
@@ -140,10 +127,10 @@ class MenuWatcher : public InputScript {
 void BM_StreamingIdleCpu(benchmark::State& state) {
   const auto baud = static_cast<std::uint32_t>(state.range(0));
   for (auto _ : state) {
-    ProjectDirectory project;
+    durnax::testing::TempDir project("bench");
     MachineOptions mo;
     mo.clockMode = Clock::Mode::Real;
-    mo.currentDirectory = project.path.string();
+    mo.currentDirectory = project.path().string();
     mo.dataDirectories = {DURNAX_DATA_DIR, DURNAX_GENERATED_DATA_DIR};
     Machine machine(mo);
     MenuWatcher watcher;

@@ -19,6 +19,7 @@
 #include "link/config_upload.h"
 #include "link/uart_driver.h"
 #include "platform/machine.h"
+#include "tests/harness/temp_dir.h"
 #include "trace/pc_timer.h"
 
 namespace {
@@ -50,12 +51,10 @@ void BM_UploadOverTcpInRealTime(benchmark::State& state) {
   const bool wholeFrames = state.range(0) != 0;
   const bool stops = state.range(1) != 0;
   for (auto _ : state) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("durnax-upload-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const durnax::testing::TempDir dir("upload");
     std::unique_ptr<bench::ChildProcess> sim;
     const std::uint16_t port = bench::StartConvsim(
-        sim, fs::path(DURNAX_BINARY).parent_path(), dir,
+        sim, fs::path(DURNAX_BINARY).parent_path(), dir.path(),
         wholeFrames ? std::vector<std::string>{"--whole-frames"} : std::vector<std::string>{});
     if (port == 0) {
       state.SkipWithError("convsim did not start");
@@ -100,8 +99,6 @@ void BM_UploadOverTcpInRealTime(benchmark::State& state) {
     state.counters["complete_uploads_of_10"] = complete;
     state.counters["uploads_with_a_silence"] = silences;
     state.counters["seconds_per_upload"] = seconds / kUploads;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 }
 BENCHMARK(BM_UploadOverTcpInRealTime)

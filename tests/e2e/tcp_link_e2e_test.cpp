@@ -16,17 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using durnax::testing::ReadFile;
 
 // A child process that is always ended and reaped, whatever the test does.
 class Child {
@@ -135,15 +133,7 @@ std::string SimulatorVersion() {
 
 class TcpLinkEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("durnax-tcp-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    sim_.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { sim_.reset(); }
   // Starts convsim on a free loopback port; the port, or empty when it did not start. The
   // simulator also ends by itself after `seconds`, should anything here fail to end it.
   std::string startSimulator(int seconds, const std::vector<std::string>& options = {}) {
@@ -151,7 +141,7 @@ class TcpLinkEndToEnd : public ::testing::Test {
     std::vector<std::string> args = {convsim.string(), "--listen", "127.0.0.1:0",
                                      "--duration=" + std::to_string(seconds)};
     args.insert(args.end(), options.begin(), options.end());
-    sim_ = std::make_unique<Child>(args, dir_, dir_ / "sim.out", fs::path{}, true);
+    sim_ = std::make_unique<Child>(args, dir_.path(), dir_ / "sim.out", fs::path{}, true);
     if (!sim_->started()) return {};
     const auto where = sim_->awaitLine("convsim: listening on ", std::chrono::seconds(10));
     return where ? where->substr(where->rfind(':') + 1) : std::string{};
@@ -162,10 +152,10 @@ class TcpLinkEndToEnd : public ::testing::Test {
     std::ofstream(dir_ / "s.txt") << script;
     Child tool({DURNAX_BINARY, "--headless", "--link", "tcp:127.0.0.1:" + port, "--script", "s.txt",
                 "DEFAULT"},
-               dir_, dir_ / "out.txt", dir_ / "err.txt", false);
+               dir_.path(), dir_ / "out.txt", dir_ / "err.txt", false);
     return tool.started() ? tool.wait(std::chrono::seconds(75)) : -1;
   }
-  fs::path dir_;
+  durnax::testing::TempDir dir_{"tcp"};
   std::unique_ptr<Child> sim_;
 
   // The tool against convsim started with `options`: the link comes up, the
