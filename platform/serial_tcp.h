@@ -24,8 +24,6 @@ class TcpSerialBackend : public SerialBackend {
   int inputFd() const override { return stream_.connected() ? stream_.fd() : -1; }
   std::string name() const override;
 
-  bool isConnected() { return stream_.connected(); }
-
   static constexpr Micros kReconnectInterval = kMicrosPerSecond;
 
  private:

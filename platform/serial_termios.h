@@ -37,8 +37,6 @@ class TermiosSerialBackend : public SerialBackend {
   bool sendWithNinthBit(std::uint8_t byte, bool ninthBit);
   // True when the device took mark parity as asked.
   bool markParityWorks() const { return markParityOk_; }
-  // Set once the received stream looks like an adapter that loses the ninth bit.
-  bool ninthBitSuspect() const { return monitor_.suspect(); }
 
  private:
   TermiosSerialBackend(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}

@@ -31,7 +31,6 @@ class TcpStream {
   // Queues bytes and sends as much as the socket takes; false when the connection failed.
   bool write(const std::uint8_t* data, std::size_t size);
   bool flush();
-  std::size_t queued() const { return outgoing_.size(); }
   int fd() const { return fd_; }
 
  private:

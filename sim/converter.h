@@ -35,7 +35,6 @@ class Converter {
   void nextStreamFrame(Micros now, WireFrame& out);
 
   bool transmitting() const { return transmitting_; }
-  void setTransmitting(bool on) { transmitting_ = on; }
   bool ignition() const { return ignition_; }
   void setIgnition(bool on) { ignition_ = on; }
   void setSoftwareVersion(const std::string& v) { description_.softwareVersion = v; }
@@ -48,11 +47,8 @@ class Converter {
   std::uint32_t commandCount(std::uint8_t code) const { return commandCounts_[code]; }
   std::uint16_t eepromParameter(int n) const;
   std::uint8_t errorCounter(int e) const { return errorCounters_.at(e); }
-  const std::vector<std::uint8_t>& eeprom() const { return eeprom_; }
   std::uint8_t memoryByte(std::uint32_t address, Micros now) const;
   const ConverterDescription& description() const { return description_; }
-  FastTraceRecorder& recorder() { return recorder_; }
-  bool fastMode() const { return fastMode_; }
 
   SimOptions& options() { return options_; }
   std::mt19937& random() { return rng_; }

@@ -26,7 +26,6 @@ class SimulatorBackend : public SerialBackend {
 
   ConverterLine& line() { return *line_; }
   Converter& converter() { return line_->converter(); }
-  const LineSettings& uartSettings() const { return uart_; }
 
  private:
   std::unique_ptr<ConverterLine> line_;
