@@ -11,9 +11,9 @@
 #include "link/parameter_exchange.h"
 #include "platform/key_script.h"
 #include "sim/converter.h"
+#include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
-#include "tests/harness/link_fixture.h"
 #include "ui/number_format.h"
 
 namespace durnax {

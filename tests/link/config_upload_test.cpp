@@ -7,8 +7,8 @@
 #include "app/durnax.h"
 #include "link/parameter_exchange.h"
 #include "sim/converter.h"
-#include "tests/harness/program_harness.h"
 #include "tests/harness/link_fixture.h"
+#include "tests/harness/program_harness.h"
 
 namespace durnax {
 namespace {

@@ -5,8 +5,8 @@
 #include "app/durnax.h"
 #include "link/line_connection.h"
 #include "link/transactions.h"
-#include "tests/harness/ui_fixture.h"
 #include "tests/harness/link_fixture.h"
+#include "tests/harness/ui_fixture.h"
 
 namespace durnax {
 namespace {
