@@ -13,8 +13,6 @@ namespace durnax {
 
 namespace {
 
-constexpr int kInfoColumn = 40;
-constexpr int kInfoRow = 15;
 constexpr std::string_view kDefaultErrorFile = "ERR_DEF.DAT";
 
 // Reads one file if it exists, at most `maxBytes` of it. Returns false only when it exists
@@ -59,7 +57,7 @@ bool SaveConfiguration(Durnax& d) {
   DosFiles::NewContent files[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i) files[i] = {names[i], contents[i]};
 
-  OpenMessageBox(d, kInfoColumn, kInfoRow, "Saving Configuration", "Info", "");
+  OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow, "Saving Configuration", "Info", "");
   std::string failedName, error;
   const bool saved = d.machine.files.writeReplaceAll(files, &failedName, &error);
   CloseWindow(d);
@@ -73,7 +71,7 @@ bool LoadConfiguration(Durnax& d) {
   bool ok = true;
   bool boxOpen = false;
   if (d.machine.files.exists(variableFile)) {
-    OpenMessageBox(d, kInfoColumn, kInfoRow, "Reading Config-Files", "Info", "");
+    OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow, "Reading Config-Files", "Info", "");
     boxOpen = true;
     ok &= ReadIfPresent(d, variableFile, kVariableFileBytes, ReadVariableFile);
   }

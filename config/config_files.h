@@ -2,6 +2,10 @@
 
 namespace durnax {
 
+// Where the information boxes of the configuration files stand.
+inline constexpr int kConfigInfoColumn = 40;
+inline constexpr int kConfigInfoRow = 15;
+
 struct Durnax;
 
 // The project's configuration files, named projectName + ".CFV", ".CFP", ".CFF", ".ERR" and

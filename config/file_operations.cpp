@@ -33,13 +33,11 @@ enum Item : std::uint8_t {
   kChangeProjectName = 7,
 };
 
-constexpr int kInfoColumn = 40;
-constexpr int kInfoRow = 15;
 constexpr std::int64_t kConfirmationMs = 1000;
 
 // Says what a save wrote, for a second: the user sees under which name it went.
 void ConfirmSave(Durnax& d) {
-  OpenMessageBox(d, kInfoColumn, kInfoRow,
+  OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow,
                  "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT", "Info", "");
   d.screen.delay(kConfirmationMs);
   CloseWindow(d);

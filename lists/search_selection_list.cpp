@@ -10,8 +10,6 @@
 namespace durnax {
 namespace {
 
-constexpr std::size_t kSearchTextMax = 24;
-
 std::string Cut(std::string text) {
   if (text.size() > kSearchTextMax) text.resize(kSearchTextMax);
   return text;

@@ -19,7 +19,6 @@ namespace {
 constexpr std::uint8_t kHighlightAttr = 0x1E;
 constexpr std::uint8_t kAltF = key::kExtendedBase + 33;
 constexpr std::uint8_t kAltN = key::kExtendedBase + 49;
-constexpr std::size_t kSearchTextMax = 24;
 constexpr std::string_view kFindPrompt = "Find: ";
 
 void PutCell(Durnax& d, int column, int row, std::uint8_t ch, std::uint8_t attribute) {

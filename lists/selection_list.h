@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -6,6 +7,9 @@
 #include "lists/row_cache.h"
 
 namespace durnax {
+
+// The longest text a list searches for.
+inline constexpr std::size_t kSearchTextMax = 24;
 
 struct Durnax;
 

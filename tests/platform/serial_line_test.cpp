@@ -259,8 +259,13 @@ TEST(TermiosSerialBackend, PutsTheDevicesSettingsBackOnCloseAndOnACrash) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the crash returned";
+#if !defined(__SANITIZE_ADDRESS__)
+  // The crash goes on to the handler before ours, here the default action; under the address
+  // sanitizer that handler is the sanitizer's, which ends the process its own way.
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+#endif
   EXPECT_EQ(Mode(slave), before);
 }
 
