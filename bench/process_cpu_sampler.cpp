@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/harness/process_end.h"
+
 namespace durnax::bench {
 
 double ProcessCpuSecondsOf(pid_t pid) {
@@ -70,17 +72,7 @@ double ChildProcess::cpuPercentOver(std::chrono::milliseconds span) {
 }
 
 void ChildProcess::stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  for (int i = 0; i < 200; ++i) {
-    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    ::usleep(10000);
-  }
-  ::kill(pid_, SIGKILL);
-  ::waitpid(pid_, nullptr, 0);
+  durnax::testing::EndChildProcess(pid_, 2000);
   pid_ = -1;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/harness/file_text.h"
+#include "tests/harness/process_end.h"
 #include "tests/harness/temp_dir.h"
 
 namespace {
@@ -104,17 +105,7 @@ class Child {
 
  private:
   void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      ::usleep(10000);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    durnax::testing::EndChildProcess(pid_, 1000);
     pid_ = -1;
   }
 
