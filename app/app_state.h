@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/access_code.h"
+
 namespace durnax {
 
 // State of the application shell.
@@ -17,6 +19,12 @@ struct AppState {
   // Lines written just before the program ends; repeated on standard error once the
   // screen has been handed back, so that they stay readable.
   std::vector<std::string> finalMessages;
+
+  // The access code entry: the key from the settings' key file, the wrong answers so far,
+  // and whether the missing key has been told.
+  AccessKey accessKey;
+  int wrongAccessCodes = 0;
+  bool noAccessKeyShown = false;
 };
 
 }  // namespace durnax

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "app/access_code.h"
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
@@ -16,6 +17,7 @@
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "views/memory_dump.h"
 
 namespace durnax {
 namespace {
@@ -59,6 +61,7 @@ void MainProgram(Durnax& d) {
   d.config.linkSilent = true;
   d.screen.randomize();
   ReadSettings(d);
+  LoadAccessKey(d);
 
   ParseCommandLine(d);
   UartOpen(d, d.link.comPortName, d.link.baudRate);
@@ -119,6 +122,7 @@ void StartUpUnits(Durnax& d) {
   }
   ResetReceiveState(d.link);
   ExtendedMemoryStartCheck(d);
+  ResetDumpState(d);
   ResetParameterEditorState(d);
   TimerReset(d);
 }

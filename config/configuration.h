@@ -100,6 +100,8 @@ struct Configuration {
   std::string cswVersionText;
   // The file that receives the appended converter documentation (settings file "DOCUFILE").
   std::string statusDocuFileName = "DOCU7QX4.TXT";
+  // The host file that holds the access key (settings file "ACCESSKEYFILE"); empty: none.
+  std::string accessKeyFile;
 
   StatusIndicator statusIndicator;
   std::array<StatusIndicator, 8> statusIndicatorStack{};

@@ -119,10 +119,7 @@ int ListFiles(Durnax& d, std::string_view pattern, int strip) {
 
 bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int strip, int capacity) {
   if (extension.empty()) return false;
-  // The caller's lines come back afterwards; without extended memory they wait here.
-  const std::uint16_t parked = ParkLineBuffer(d);
-  std::vector<std::uint8_t> kept;
-  if (parked == 0) kept = d.config.lineBuffer;
+  SavedLineBuffer saved(d);
 
   DrawFileWindow(d, name);
   ListState state;
@@ -166,11 +163,7 @@ bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int st
     }
   }
   CloseWindow(d);
-  if (parked != 0) {
-    RestoreLineBuffer(d, parked);
-  } else {
-    d.config.lineBuffer = std::move(kept);
-  }
+  saved.Restore();
   return chosen;
 }
 

@@ -68,7 +68,7 @@ Converter::Converter(ConverterDescription description, const SimOptions& options
   for (auto [e, count] : kInitialCounts) errorCounters_[e] = static_cast<std::uint8_t>(count);
   std::copy(std::begin(kInitialRing), std::end(kInitialRing), errorRing_.begin());
   statisticsSince_ = start;
-  statisticsBase_ = {2u * 3840u * 152u, 12345670u, 6790120u, 1851600u, 3703950u, 2469300u, 1234u};
+  statisticsBase_ = {2u * 3840u * 152u, 12345670u, 5555550u, 3086420u, 2222220u, 1234570u, 246910u};
   renderEeprom();
 }
 
@@ -210,9 +210,9 @@ void Converter::onQuery(const Command& c, Micros now, WireFrame& out) {
       longReply(out, 0xE2, TextBytes(sub, d.parameterText));
       break;
     case 0x08: {
-      // Energy in 1/7680 kWh, then times in 0.1 s: operating, driving, braking, standing,
-      // fan running, over temperature.
-      static constexpr double kShare[7] = {1.07, 1.0, 0.55, 0.15, 0.30, 0.20, 0.0001};
+      // Energy in 1/7680 kWh, then times in 0.1 s: operating, and the parts of it at zero
+      // current and in the current ranges up to 100, 200, 300 and 400 A, which add up to it.
+      static constexpr double kShare[7] = {1.07, 1.0, 0.45, 0.25, 0.18, 0.10, 0.02};
       const double tenths = static_cast<double>(now - statisticsSince_) / 1e5;
       std::vector<std::uint8_t> bytes{sub};
       for (int i = 0; i < 7; ++i) {

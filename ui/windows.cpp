@@ -123,4 +123,18 @@ void RestoreLineBuffer(Durnax& d, std::uint16_t handle) {
   XmsFree(d, handle);
 }
 
+SavedLineBuffer::SavedLineBuffer(Durnax& d) : d_(d), parked_(ParkLineBuffer(d)) {
+  if (parked_ == 0) kept_ = d.config.lineBuffer;
+}
+
+void SavedLineBuffer::Restore() {
+  if (parked_ != 0) {
+    RestoreLineBuffer(d_, parked_);
+    parked_ = 0;
+  } else if (!kept_.empty()) {
+    d_.config.lineBuffer = std::move(kept_);
+    kept_.clear();
+  }
+}
+
 }  // namespace durnax
