@@ -87,12 +87,12 @@ void LoadAccessKey(Durnax& d) {
   if (path.is_relative()) path = d.machine.files.currentDirectory() / path;
   std::vector<unsigned char> bytes;
   std::string error;
-  if (ReadSecretFile(path, kAccessKeyMinBytes, kAccessKeyMaxBytes, bytes, error)) {
+  if (ReadSecretFile(path, name, kAccessKeyMinBytes, kAccessKeyMaxBytes, bytes, error)) {
     d.app.accessKey.Set(bytes);
     return;
   }
   std::string message = "Access key " + name + ": " + error;
-  if (message.size() > kAccessWarningWidth) message = "Access key file: " + error;
+  if (message.size() > kAccessWarningWidth) message = "Access key: " + error;
   if (message.size() > kAccessWarningWidth) message.resize(kAccessWarningWidth);
   ShowWarning(d, message, true);
 }

@@ -205,7 +205,8 @@ int PrintAccessResponse(const Options& o) {
   }
   std::vector<unsigned char> bytes;
   std::string error;
-  if (!ReadSecretFile(o.accessKeyFile, kAccessKeyMinBytes, kAccessKeyMaxBytes, bytes, error)) {
+  if (!ReadSecretFile(o.accessKeyFile, o.accessKeyFile, kAccessKeyMinBytes, kAccessKeyMaxBytes,
+                      bytes, error)) {
     std::cerr << "durnax: access key file " << o.accessKeyFile << ": " << error << "\n";
     return kExitKeyFile;
   }

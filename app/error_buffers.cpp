@@ -31,8 +31,9 @@ std::string& ErrorName(Configuration& c, int error) {
 }  // namespace
 
 std::string ErrorCounterLine(Configuration& c, int error) {
-  const std::string name = error == 0 ? "Checksum" : ErrorName(c, error);
-  return IntText(c.errorCounters[error], 3) + std::string(kCounterSeparator) + name;
+  const std::string& name = ErrorName(c, error);
+  return IntText(c.errorCounters[error], 3) + std::string(kCounterSeparator) +
+         (error == 0 ? std::string("Checksum") : name);
 }
 
 std::string ErrorSequenceLine(Configuration& c, int error) {

@@ -10,8 +10,9 @@
 
 namespace durnax {
 
-bool ReadSecretFile(const std::filesystem::path& path, std::size_t minBytes, std::size_t maxBytes,
-                    std::vector<unsigned char>& bytes, std::string& error) {
+bool ReadSecretFile(const std::filesystem::path& path, const std::string& shownName,
+                    std::size_t minBytes, std::size_t maxBytes, std::vector<unsigned char>& bytes,
+                    std::string& error) {
   bytes.clear();
   error.clear();
   // Opened without following a final link and without waiting on a FIFO; the checks are
@@ -28,7 +29,7 @@ bool ReadSecretFile(const std::filesystem::path& path, std::size_t minBytes, std
   } else if (!S_ISREG(st.st_mode)) {
     error = "not a regular file";
   } else if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    error = "readable or writable by group or others: run chmod 600 " + path.string();
+    error = "open to group or others: run chmod 600 " + shownName;
   } else if (st.st_size == 0) {
     error = "empty";
   } else if (static_cast<std::size_t>(st.st_size) > maxBytes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "sim_fixture.h"
@@ -126,6 +127,28 @@ TEST_F(SimConverterTest, MemoryReadsReturnLengthPlusOneBytes) {
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.rfind("K390", 0), 0u);
   EXPECT_NE(text.find('\xFF'), std::string::npos) << "the information text ends with 0xFF";
+}
+
+TEST_F(SimConverterTest, StatisticGrowsWhileRunningAndResetStartsItAgain) {
+  auto counters = [&] {
+    const auto payload = Reply({0x1B, 0xE2, 0x08}, 0xE2);
+    std::array<std::uint32_t, 7> c{};
+    for (int i = 0; i < 7 && payload.size() == 29u; ++i)
+      for (int k = 3; k >= 0; --k) c[i] = (c[i] << 8) | payload[1 + 4 * i + k];
+    return c;
+  };
+  const auto first = counters();
+  now += Millis(10000);
+  const auto later = counters();
+  EXPECT_GE(later[1], first[1] + 100);  // ten seconds of operating time in 0.1 s
+  // The current ranges divide the operating time among them.
+  std::uint32_t ranges = 0;
+  for (int i = 2; i <= 6; ++i) ranges += later[i];
+  EXPECT_NEAR(static_cast<double>(ranges), later[1], 5.0);
+
+  Send({0x1B, 0xEE, 0x01});
+  const auto reset = counters();
+  for (int i = 0; i < 7; ++i) EXPECT_LT(reset[i], 50u) << i;
 }
 
 TEST_F(SimConverterTest, ControllerLoadIsSixtyFourBytes) {
