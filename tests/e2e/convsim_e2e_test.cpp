@@ -18,14 +18,15 @@ struct ConvsimRun {
   std::string output;
 };
 
-ConvsimRun Convsim(const std::string& arguments) {
+// convsim with these arguments; its standard input is `input`, or empty.
+ConvsimRun Convsim(const std::string& arguments, const std::string& input = "") {
   const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
   ConvsimRun r;
-  std::string command = "'";
+  std::string command = input.empty() ? "'" : "printf '" + input + "' | '";
   command += convsim.string();
   command += "' ";
   command += arguments;
-  command += " 2>&1 </dev/null";
+  command += input.empty() ? " 2>&1 </dev/null" : " 2>&1";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
   char buffer[4096];
@@ -34,6 +35,14 @@ ConvsimRun Convsim(const std::string& arguments) {
   const int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+TEST(ConvsimCommandLine, TheIgnitionKeySwitchesItOffAndOn) {
+  const ConvsimRun run = Convsim("--listen 127.0.0.1:0 --duration 1", "x\\ni\\nI\\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const auto off = run.output.find("convsim: ignition off\n");
+  ASSERT_NE(off, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("convsim: ignition on\n", off), std::string::npos) << run.output;
 }
 
 TEST(ConvsimCommandLine, HelpShowsTheFormItTakes) {
