@@ -71,8 +71,8 @@ const char* kUsage =
     "\n"
     "Exit status: 0 after Quit and every orderly end; 1 when --access-code cannot use its\n"
     "key file; 2 for a usage error (option, project name, link, display, script file); 3\n"
-    "when a script's wait-text or expect-text fails;\n"
-    "128 + the signal number after SIGINT (130), SIGHUP (129) or SIGTERM (143).\n";
+    "when a script's wait-text or expect-text fails; 128 + the signal number after SIGINT\n"
+    "(130), SIGHUP (129) or SIGTERM (143).\n";
 
 struct Options {
   std::string ui;
