@@ -12,12 +12,6 @@ std::size_t RowBytes(int width) {
 
 }  // namespace
 
-std::size_t GraphicsLibrary::imageSize(int x1, int y1, int x2, int y2) {
-  if (x1 > x2 || y1 > y2) return 0;
-  int width = x2 - x1 + 1, height = y2 - y1 + 1;
-  return kHeader + 4 * RowBytes(width) * static_cast<std::size_t>(height);
-}
-
 std::size_t GraphicsLibrary::getImage(int x1, int y1, int x2, int y2,
                                       std::span<std::uint8_t> buffer) const {
   std::size_t size = imageSize(x1, y1, x2, y2);

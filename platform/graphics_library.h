@@ -153,7 +153,11 @@ class GraphicsLibrary {
   // Image format: width - 1 and height - 1 as 16-bit little-endian numbers, then per row
   // from the top, per plane 0 to 3, the row's pixels as (width + 7) / 8 bytes, bit 7 of the
   // first byte the leftmost pixel.
-  static std::size_t imageSize(int x1, int y1, int x2, int y2);
+  static constexpr std::size_t imageSize(int x1, int y1, int x2, int y2) {
+    if (x1 > x2 || y1 > y2) return 0;
+    return 4 +
+           4 * static_cast<std::size_t>((x2 - x1 + 8) / 8) * static_cast<std::size_t>(y2 - y1 + 1);
+  }
   // Captures the rectangle (viewport coordinates, inclusive corners; pixels outside the
   // screen read as 0) into the buffer. Returns the bytes written; 0, and nothing written,
   // when the buffer is too small or the corners are in the wrong order.
