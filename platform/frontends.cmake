@@ -11,11 +11,16 @@ target_link_libraries(durnax_core PUBLIC ZLIB::ZLIB)
 set(DURNAX_CONSOLE_FONTS "/usr/share/consolefonts/default8x16.psf.gz"
     CACHE STRING "Console fonts (PSF) the 8x16 text font is made from")
 set(DURNAX_CONSOLE_FONTS_8X8
-    "/usr/share/consolefonts/Uni2-VGA8.psf.gz;/usr/share/consolefonts/cp850-8x8.psf.gz;${DURNAX_CONSOLE_FONTS}"
+    "/usr/share/consolefonts/cp865-8x8.psf.gz@865;/usr/share/consolefonts/Uni2-VGA8.psf.gz;${DURNAX_CONSOLE_FONTS}"
     CACHE STRING "Console fonts (PSF) the graphics screen's 8x8 font is made from")
 set(DURNAX_STROKED_FONT "/usr/share/hershey-fonts/rowmant.jhf"
     CACHE FILEPATH "Hershey font file of the graphics screen's stroked font")
-foreach(font ${DURNAX_CONSOLE_FONTS} ${DURNAX_CONSOLE_FONTS_8X8} ${DURNAX_STROKED_FONT})
+# A font without a Unicode table may name its code page after an "@".
+set(DURNAX_FONT_FILES ${DURNAX_CONSOLE_FONTS} ${DURNAX_CONSOLE_FONTS_8X8} ${DURNAX_STROKED_FONT})
+list(TRANSFORM DURNAX_FONT_FILES REPLACE "@[0-9]+$" "")
+set(DURNAX_FONT_8X8_FILES ${DURNAX_CONSOLE_FONTS_8X8})
+list(TRANSFORM DURNAX_FONT_8X8_FILES REPLACE "@[0-9]+$" "")
+foreach(font ${DURNAX_FONT_FILES})
   if(NOT EXISTS ${font})
     message(FATAL_ERROR "Font file ${font} is missing: install the packages of packages.txt "
                         "(console-data, console-setup-linux, hershey-fonts-data) or set "
@@ -51,7 +56,7 @@ add_custom_command(
   OUTPUT ${DURNAX_FONT_8X8_SOURCE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND durnax_font_tool 8 ${DURNAX_FONT_8X8_SOURCE} ${DURNAX_CONSOLE_FONTS_8X8}
-  DEPENDS durnax_font_tool ${DURNAX_CONSOLE_FONTS_8X8}
+  DEPENDS durnax_font_tool ${DURNAX_FONT_8X8_FILES}
   COMMENT "Generating the 8x8 graphics font"
   VERBATIM)
 add_custom_command(

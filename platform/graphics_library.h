@@ -31,8 +31,10 @@ using FillPattern = std::array<std::uint8_t, 8>;
 //    just before x (it starts at x - width).
 //  - Vertical, for the 8x8 font (8 rows, capitals in rows 0 to 6, row 7 for descenders):
 //    Top puts row 0 at y; Centre puts the capitals' middle row (row 3) at y, so the glyph
-//    spans y - 3 to y + 4; Bottom is the baseline rule: the glyph's lowest row (row 7) lies
-//    on y, the capitals end on y - 1.
+//    spans y - 3 to y + 4; Bottom is the baseline rule: the glyph stands on y, its rows are
+//    y - 8 to y - 1 and the capitals end on y - 2. So a text on the baseline y + 5 is
+//    centred on y like a text centred there, and a caption on the baseline 14 rows below a
+//    button's top sits in the middle of its face.
 //  - Vertical, for the stroked font: Bottom puts the font's baseline on y (descenders go
 //    below it); Top puts the top of the capitals on y; Centre the middle of the capitals.
 enum class HorizontalAlign : std::uint8_t { Left, Centre, Right };
