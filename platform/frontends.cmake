@@ -42,32 +42,27 @@ add_executable(durnax_stroked_font_tool
   ${CMAKE_SOURCE_DIR}/platform/font/generated_source.cpp)
 target_include_directories(durnax_stroked_font_tool PRIVATE ${CMAKE_SOURCE_DIR})
 
-set(DURNAX_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/vga_font_8x16.cpp)
-set(DURNAX_FONT_8X8_SOURCE ${CMAKE_BINARY_DIR}/generated/bitmap_font_8x8.cpp)
-set(DURNAX_STROKED_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/triplex_font.cpp)
-add_custom_command(
-  OUTPUT ${DURNAX_FONT_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND durnax_font_tool 16 ${DURNAX_FONT_SOURCE} ${DURNAX_CONSOLE_FONTS}
-  DEPENDS durnax_font_tool ${DURNAX_CONSOLE_FONTS}
-  COMMENT "Generating the 8x16 text font"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${DURNAX_FONT_8X8_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND durnax_font_tool 8 ${DURNAX_FONT_8X8_SOURCE} ${DURNAX_CONSOLE_FONTS_8X8}
-  DEPENDS durnax_font_tool ${DURNAX_FONT_8X8_FILES}
-  COMMENT "Generating the 8x8 graphics font"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${DURNAX_STROKED_FONT_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND durnax_stroked_font_tool ${DURNAX_STROKED_FONT_SOURCE} ${DURNAX_STROKED_FONT}
-  DEPENDS durnax_stroked_font_tool ${DURNAX_STROKED_FONT}
-  COMMENT "Generating the stroked triplex font"
-  VERBATIM)
-target_sources(durnax_core PRIVATE ${DURNAX_FONT_SOURCE} ${DURNAX_FONT_8X8_SOURCE}
-               ${DURNAX_STROKED_FONT_SOURCE})
+# Runs a font tool (its arguments after the inputs it reads) that writes generated/NAME.cpp,
+# and adds the result to the core library.
+set(DURNAX_GENERATED ${CMAKE_BINARY_DIR}/generated)
+function(durnax_generated_font name comment tool inputs)
+  set(output ${DURNAX_GENERATED}/${name}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DURNAX_GENERATED}
+    COMMAND ${tool} ${ARGN}
+    DEPENDS ${tool} ${inputs}
+    COMMENT ${comment}
+    VERBATIM)
+  target_sources(durnax_core PRIVATE ${output})
+endfunction()
+
+durnax_generated_font(vga_font_8x16 "Generating the 8x16 text font" durnax_font_tool
+  "${DURNAX_CONSOLE_FONTS}" 16 ${DURNAX_GENERATED}/vga_font_8x16.cpp ${DURNAX_CONSOLE_FONTS})
+durnax_generated_font(bitmap_font_8x8 "Generating the 8x8 graphics font" durnax_font_tool
+  "${DURNAX_FONT_8X8_FILES}" 8 ${DURNAX_GENERATED}/bitmap_font_8x8.cpp ${DURNAX_CONSOLE_FONTS_8X8})
+durnax_generated_font(triplex_font "Generating the stroked triplex font" durnax_stroked_font_tool
+  "${DURNAX_STROKED_FONT}" ${DURNAX_GENERATED}/triplex_font.cpp ${DURNAX_STROKED_FONT})
 
 if(TARGET durnax_sdl)
   target_link_libraries(durnax_tests PRIVATE durnax_sdl)

@@ -14,29 +14,14 @@
 #include "graphics/title_bar.h"
 #include "platform/program_halt.h"
 #include "store/xms_picture_store.h"
+#include "tests/harness/pixel_box.h"
 #include "tests/harness/ui_fixture.h"
 
 namespace durnax {
 namespace {
 
-struct Box {
-  int x1, y1, x2, y2;
-  bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-  return os << "(" << b.x1 << "," << b.y1 << ")-(" << b.x2 << "," << b.y2 << ")";
-}
-
-// The box around every pixel of the colour inside the area; x2 < x1 when there is none.
-Box ColourBox(const VgaPlanes& vga, std::uint8_t colour, Box area = {0, 0, 639, 479}) {
-  Box b{area.x2 + 1, area.y2 + 1, area.x1 - 1, area.y1 - 1};
-  for (int y = area.y1; y <= area.y2; ++y)
-    for (int x = area.x1; x <= area.x2; ++x)
-      if (vga.pixel(x, y) == colour)
-        b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
-  return b;
-}
+using Box = testing::PixelBox;
+using testing::ColourBox;
 
 void Scribble(VgaPlanes& vga) {
   for (int y = 0; y < VgaPlanes::kHeight; ++y)
@@ -87,7 +72,7 @@ TEST_F(GraphicsServicesTest, MarkersAreSquareOutlinesPastedOnlyInsideTheViewport
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {w + 1, 0}, {0, h + 1}}) PutMarker(g, x, y, 9);
   PutMarker(g, 5, 5, 8);  // no such marker
   EXPECT_EQ(ColourBox(vga(), colour::kDarkGrey), (Box{0, 0, 639, 479}));
-  EXPECT_EQ(ColourBox(vga(), colour::kLightGreen).x2, -1);
+  EXPECT_TRUE(ColourBox(vga(), colour::kLightGreen).empty());
   PutMarker(g, 0, 0, 10);  // on the corner: cut by the viewport's clipping
   EXPECT_EQ(ColourBox(vga(), colour::kLightGreen), (Box{50, 20, 52, 22}));
   PutMarker(g, w, h, 12);
@@ -151,7 +136,7 @@ TEST_F(GraphicsServicesTest, AccentTextDrawsTheMarkedPartRed) {
   Box black = ColourBox(vga(), colour::kBlack);
   EXPECT_GE(black.x1, 100);
   EXPECT_LE(black.x2, 100 + 9 * 8 - 1);
-  EXPECT_EQ(ColourBox(vga(), colour::kBlack, {108, 50, 123, 57}).x2, 107);  // none there
+  EXPECT_TRUE(ColourBox(vga(), colour::kBlack, {108, 50, 123, 57}).empty());
 }
 
 TEST_F(GraphicsServicesTest, ButtonShowsItsFirstCapitalInYellow) {
@@ -165,14 +150,14 @@ TEST_F(GraphicsServicesTest, ButtonShowsItsFirstCapitalInYellow) {
   EXPECT_GE(yellow.x1, 104);
   EXPECT_LE(yellow.x2, 111);
   EXPECT_LE(yellow.y2, 114);
-  EXPECT_NE(ColourBox(vga(), colour::kWhite, {144, 104, 175, 115}).x2, 143);  // "FAST"
+  EXPECT_FALSE(ColourBox(vga(), colour::kWhite, {144, 104, 175, 115}).empty());  // "FAST"
   EXPECT_EQ(g.library.horizontalAlign(), HorizontalAlign::Centre);
   EXPECT_EQ(g.library.verticalAlign(), VerticalAlign::Bottom);
 
   g.library.clearDevice();
   DrawButton(g, 100, 100, "help me", colour::kCyan);  // black on the face, no key letter
-  EXPECT_EQ(ColourBox(vga(), colour::kYellow).x2, -1);
-  EXPECT_NE(ColourBox(vga(), colour::kBlack).x2, -1);
+  EXPECT_TRUE(ColourBox(vga(), colour::kYellow).empty());
+  EXPECT_FALSE(ColourBox(vga(), colour::kBlack).empty());
 }
 
 TEST_F(GraphicsServicesTest, ButtonBarCentresItsButtons) {
@@ -187,7 +172,7 @@ TEST_F(GraphicsServicesTest, ButtonBarCentresItsButtons) {
   g.library.clearDevice();
   DrawButtonBar(g, "");
   EXPECT_EQ(ColourBox(vga(), colour::kBlue), (Box{0, g.maxY - 19, g.maxX, g.maxY}));
-  EXPECT_EQ(ColourBox(vga(), colour::kCyan).x2, -1);
+  EXPECT_TRUE(ColourBox(vga(), colour::kCyan).empty());
   // A caption longer than 16 characters is cut.
   DrawButtonBar(g, "Abcdefghijklmnopqrstuvwxyz");
   EXPECT_GE(ColourBox(vga(), colour::kWhite, {0, top + 2, g.maxX, top + 15}).x1, 280 + 40 - 64);

@@ -6,17 +6,13 @@
 
 #include <vector>
 
+#include "tests/harness/pixel_box.h"
+
 namespace durnax {
 namespace {
 
-struct Box {
-  int x1, y1, x2, y2;
-  bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-  return os << "(" << b.x1 << "," << b.y1 << ")-(" << b.x2 << "," << b.y2 << ")";
-}
+using testing::LitBox;
+using Box = testing::PixelBox;
 
 class GraphicsLibraryTest : public ::testing::Test {
  protected:
@@ -28,15 +24,7 @@ class GraphicsLibraryTest : public ::testing::Test {
       for (int x = 0; x < VgaPlanes::kWidth; ++x) n += vga.pixel(x, y) == colour;
     return n;
   }
-  // The smallest box around every pixel that is not 0.
-  Box litBox() const {
-    Box b{VgaPlanes::kWidth, VgaPlanes::kHeight, -1, -1};
-    for (int y = 0; y < VgaPlanes::kHeight; ++y)
-      for (int x = 0; x < VgaPlanes::kWidth; ++x)
-        if (vga.pixel(x, y) != 0)
-          b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
-    return b;
-  }
+  Box litBox() const { return LitBox(vga); }
   // A busy picture to draw over: every pixel a different colour from its neighbours.
   void scribble() {
     for (int y = 0; y < VgaPlanes::kHeight; ++y)

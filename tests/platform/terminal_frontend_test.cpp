@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/graphics_library.h"
 #include "platform/machine.h"
 #include "platform/terminal/terminal_graphics.h"
 #include "platform/terminal/terminal_painter.h"
@@ -156,6 +157,26 @@ TEST_F(TerminalOnPipes, BellForTones) {
   frontend_->toneChanged(800);
   frontend_->toneChanged(0);
   EXPECT_EQ(sent(), "\a");
+}
+
+TEST_F(TerminalOnPipes, GraphicsSendOnlyTheCellsThatChanged) {
+  GraphicsLibrary lib(machine_->vga, machine_->video);
+  lib.initGraph();
+  lib.setFillStyle(FillStyle::Solid, 1);
+  lib.bar(0, 0, 639, 19);
+  lib.setColor(15);
+  lib.outTextXY(200, 6, " TARVOGEN 7QX4  9MR2846 KB07 ");
+  frontend_->present(*machine_);
+  EXPECT_GT(sent().size(), 2000u);
+  frontend_->present(*machine_);
+  EXPECT_EQ(sent(), "");
+  // An instrument's bar grows by a band: a few cells, a few bytes.
+  lib.setFillStyle(FillStyle::Solid, 11);
+  lib.bar(330, 280, 345, 330);
+  frontend_->present(*machine_);
+  std::string step = sent();
+  EXPECT_GT(step.size(), 0u);
+  EXPECT_LT(step.size(), 200u);
 }
 
 TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreenAndTakesNoKeys) {
