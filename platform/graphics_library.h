@@ -157,12 +157,14 @@ class GraphicsLibrary {
   // first byte the leftmost pixel.
   static constexpr std::size_t imageSize(int x1, int y1, int x2, int y2) {
     if (x1 > x2 || y1 > y2) return 0;
-    return 4 +
-           4 * static_cast<std::size_t>((x2 - x1 + 8) / 8) * static_cast<std::size_t>(y2 - y1 + 1);
+    auto width = static_cast<std::size_t>(static_cast<long long>(x2) - x1 + 1);
+    auto height = static_cast<std::size_t>(static_cast<long long>(y2) - y1 + 1);
+    return 4 + 4 * ((width + 7) / 8) * height;
   }
   // Captures the rectangle (viewport coordinates, inclusive corners; pixels outside the
   // screen read as 0) into the buffer. Returns the bytes written; 0, and nothing written,
-  // when the buffer is too small or the corners are in the wrong order.
+  // when the buffer is too small, a side is longer than 65536 or the corners are in the
+  // wrong order.
   std::size_t getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) const;
   // Pastes an image with its top-left corner at (x, y). An image whose header promises more
   // bytes than it has is not drawn.
