@@ -10,6 +10,7 @@
 #include "platform/screen_lib.h"
 #include "store/xms_store.h"
 #include "trace/pc_timer.h"
+#include "trace/trace_state.h"
 #include "trace/trace_store_state.h"
 #include "ui/ui_state.h"
 #include "views/memory_dump_state.h"
@@ -31,6 +32,7 @@ struct Durnax {
   LinkState link;
   PcTimerState pcTimer;
   TraceStoreState traceStore;
+  TraceState trace;
   AppState app;
   ParameterEditorState parameterEditor;
   MemoryDumpState memoryDump;

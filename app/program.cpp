@@ -14,6 +14,8 @@
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
 #include "trace/pc_timer.h"
+#include "trace/trace_files.h"
+#include "trace/trace_ring.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -24,7 +26,7 @@ namespace {
 
 constexpr std::uint16_t kLowExtendedMemoryKb = 900;
 constexpr std::uint32_t kTraceStoreReserveKb = 256;
-constexpr std::uint32_t kTraceStorePageBytes = 16384;
+constexpr std::uint32_t kTraceStoreRounding = 16384;  // the store holds pairs of pages
 
 void InitTextUserInterface(Durnax& d) {
   DetectVideoBuffer(d);
@@ -123,6 +125,7 @@ void StartUpUnits(Durnax& d) {
   ExtendedMemoryStartCheck(d);
   ResetDumpState(d);
   ResetParameterEditorState(d);
+  LoadTraceSetFiles(d);
   TimerReset(d);
 }
 
@@ -133,16 +136,11 @@ void ReserveTraceStore(Durnax& d) {
     std::uint32_t available = largest - kTraceStoreReserveKb;
     if (available < d.traceStore.sizeKb) d.traceStore.sizeKb = available;
     d.traceStore.handle = XmsAllocate(d, static_cast<std::uint16_t>(d.traceStore.sizeKb));
-    d.traceStore.sizeBytes =
-        d.traceStore.sizeKb * 1024 / kTraceStorePageBytes * kTraceStorePageBytes;
+    d.traceStore.sizeBytes = d.traceStore.sizeKb * 1024 / kTraceStoreRounding * kTraceStoreRounding;
   }
   d.traceStore.ringFirstHalfFull = false;
   d.traceStore.ringSecondHalfFull = false;
-  if (d.traceStore.handle != 0) {
-    static const std::uint8_t kZeroPage[kTraceStorePageBytes] = {};
-    for (std::uint32_t at = 0; at < d.traceStore.sizeBytes; at += kTraceStorePageBytes)
-      XmsStore(d, kZeroPage, d.traceStore.handle, at, kTraceStorePageBytes);
-  }
+  ClearTraceStore(d);
 }
 
 void ExitHandler(Durnax& d) {

@@ -6,6 +6,8 @@
 #include "config/config_files.h"
 #include "config/file_selection.h"
 #include "config/project_name.h"
+#include "trace/trace_files.h"
+#include "trace/trace_pages.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
@@ -73,12 +75,19 @@ void FileOperationsMenu(Durnax& d) {
         ChangeProjectName(d);
         break;
       case kSaveTrace:
+        // Here the store's data are found afresh, so that the file holds everything the
+        // store holds now, the records still in the ring included.
+        FindTraceData(d);
+        SaveTrace(d);
+        break;
       case kLoadTrace:
+        LoadTrace(d);
+        break;
       case kDocumentParameter:
       case kDocumentConverter:
-        // SaveTrace, LoadTrace and DocumentParameters (append false for the parameters,
-        // true for the converter) join here with the trace files and the documentation
-        // output; until then these entries return to the menu at once.
+        // DocumentParameters (append false for the parameters, true for the converter)
+        // joins here with the documentation output; until then these entries return to the
+        // menu at once.
         break;
       default:
         break;

@@ -35,7 +35,6 @@ constexpr std::size_t kLineChars = 255;  // a line is read into a text of the pr
 // holds, and no further.
 constexpr std::size_t kSettingsFileMaxBytes = 1u << 20;
 constexpr std::size_t kDocuFileChars = 24;  // capacity of statusDocuFileName
-constexpr std::int32_t kMaxTraceStoreKb = 9999;
 constexpr char kCtrlZ = '\x1A';
 // Shown at start-up when the settings leave the user at the customer level.
 constexpr std::string_view kCustomerNotice = "Customer Mode";

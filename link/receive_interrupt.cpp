@@ -17,18 +17,6 @@ bool IsShortFrame(std::uint16_t header) {
   return header <= 223 || header == 232 || header >= 252;
 }
 
-void RecordTraceValue(Durnax& d, std::uint8_t variable) {
-  LinkState& l = d.link;
-  l.TraceRing[l.TraceRingIndex] =
-      TraceRecord{variable, d.config.variableValues[variable], d.pcTimer.TraceClock};
-  ++l.TraceRingIndex;
-  if (l.TraceRingIndex == kTraceRingHalf) d.traceStore.ringFirstHalfFull = true;
-  if (l.TraceRingIndex >= kTraceRingSize) {
-    d.traceStore.ringSecondHalfFull = true;
-    l.TraceRingIndex = 0;
-  }
-}
-
 void DataByte(Durnax& d, std::uint8_t byte) {
   LinkState& l = d.link;
   if (l.lineErrorCount > 0 && byte == 0) --l.lineErrorCount;
@@ -83,11 +71,22 @@ void EndFrame(Durnax& d) {
     if (h == 234) l.header234Seen = true;
     CompleteReply(d);
   } else if (c.CaptureFlag) {
-    RecordTraceValue(d, h);
+    AppendTraceRecord(d, TraceRecord{h, c.variableValues[h], d.pcTimer.TraceClock});
   }
 }
 
 }  // namespace
+
+void AppendTraceRecord(Durnax& d, const TraceRecord& record) {
+  LinkState& l = d.link;
+  l.TraceRing[l.TraceRingIndex] = record;
+  ++l.TraceRingIndex;
+  if (l.TraceRingIndex == kTraceRingHalf) d.traceStore.ringFirstHalfFull = true;
+  if (l.TraceRingIndex >= kTraceRingSize) {
+    d.traceStore.ringSecondHalfFull = true;
+    l.TraceRingIndex = 0;
+  }
+}
 
 void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte) {
   LinkState& l = d.link;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "link/trace_record.h"
+
 namespace durnax {
 
 struct Durnax;
@@ -17,6 +19,12 @@ void ReceiveInterrupt(Durnax& d);
 // error mixed with other errors is dropped. A frame with any such character, or with a length
 // its header does not allow, is dropped when it ends and counted in droppedFrames.
 void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte);
+
+// Writes the record at TraceRingIndex and moves the index on: the first half is marked full
+// once place 1023 is written, the second once place 2047 is, and the index then starts
+// again at 0. The receive handler's display capture and the slow trace both fill the ring
+// this way.
+void AppendTraceRecord(Durnax& d, const TraceRecord& record);
 
 // The link's start-up reset: no frame, no characters counted, the trace ring empty.
 void ResetReceiveState(LinkState& link);

@@ -2,6 +2,7 @@
 
 #include "app/durnax.h"
 #include "link/link_watchdog.h"
+#include "trace/slow_trace.h"
 #include "trace/trace_ring.h"
 
 namespace durnax {
@@ -53,9 +54,9 @@ void TimerTick(Durnax& d) {
   if (++t.TickSubCount >= kTicksPerStep) {
     t.TickSubCount = 0;
     ++t.HundredMsCount;
-    if (t.HundredMsCount >= t.SlowSamplePeriod) {
+    if (t.HundredMsCount >= d.trace.slow.SlowSamplePeriod) {
       t.HundredMsCount = 0;
-      if (t.sampleStep) t.sampleStep(d);
+      SlowTraceSample(d);
     }
   }
   t.ChainAccumulator += t.TimerDivisor;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 namespace durnax {
 
@@ -20,11 +19,6 @@ struct PcTimerState {
   // How often the previous handler (the BIOS tick) was chained; the machine derives the
   // BIOS count from the clock, which runs at the same average rate.
   std::uint32_t chainedTicks = 0;
-
-  // The slow trace's sample period in 100 ms steps (at least 1) and its sample step, run
-  // inside the tick; both belong to the slow trace, which sets them.
-  std::uint16_t SlowSamplePeriod = 1;
-  std::function<void(Durnax&)> sampleStep;
 };
 
 constexpr std::uint16_t kFastTickDivisor = 1193;  // 1193182 / 1193 = 1000.15 Hz
@@ -38,7 +32,8 @@ void TimerInstall(Durnax& d, std::uint16_t divisor);
 void TimerRemove(Durnax& d);
 // Channel 0 in square wave mode with this divisor (0 = 65536, the standard rate).
 void ProgramPit(Durnax& d, std::uint16_t divisor);
-// The handler of one fast tick.
+// The handler of one fast tick. Every SlowSamplePeriod steps of 100 ms (a setting of the
+// slow trace) it runs the slow trace's sample.
 void TimerTick(Durnax& d);
 
 }  // namespace durnax

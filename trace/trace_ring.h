@@ -1,12 +1,30 @@
 #pragma once
+#include <cstdint>
 
 namespace durnax {
 
 struct Durnax;
 
-// Moves full halves of the trace ring into the trace store.
+// Moves full halves of the trace ring into the trace store, the first half first: each goes
+// to the page at the write position, which then moves on and wraps, overwriting the oldest
+// page.
 void FlushTraceRing(Durnax& d);
+// Empties every page of the store and the first half of the ring; the next flush writes the
+// first page. Capture is paused meanwhile and keeps its state.
+void ClearTraceStore(Durnax& d);
 // The PC slow trace's state: 0 running, 1 stopped, 2 triggered.
 int PcTraceState(const Durnax& d);
+
+// Whether the store has a block to work on. Without one (too little extended memory at
+// start-up, a size below one page, or every block lost to a driver failure) every store operation
+// does nothing: the ring, its flags and the write position stay as they are and no copy is made.
+bool TraceStoreHeld(Durnax& d);
+// Copies one page of 8192 bytes to the write position and moves the position on.
+void StoreTracePage(Durnax& d, const std::uint8_t* page);
+// "no trace store (not enough extended memory)" in a warning, the first time in a run
+// only. Returns whether the store is missing.
+bool TellNoTraceStoreOnce(Durnax& d);
+// The same warning every time.
+bool TellNoTraceStore(Durnax& d);
 
 }  // namespace durnax

@@ -3,13 +3,18 @@
 
 namespace durnax {
 
-// The trace store in extended memory: its configured size and its block.
+// The trace store in extended memory: its configured size and its block, a ring of pages of
+// 1024 trace records. The page at writePos is the oldest, the one before it the newest.
 struct TraceStoreState {
   std::uint32_t sizeKb = 1024;
   std::uint32_t sizeBytes = 0;
-  std::uint16_t handle = 0;
+  std::uint16_t handle = 0;    // 0: no store could be reserved
+  std::uint32_t writePos = 0;  // byte offset of the next page to be written
   bool ringFirstHalfFull = false;
   bool ringSecondHalfFull = false;
 };
+
+// One page of the store: 1024 records of 8 bytes, the size of a half of the trace ring.
+constexpr std::uint32_t kTracePageBytes = 8192;
 
 }  // namespace durnax

@@ -261,8 +261,11 @@ TEST(FileOperations, SaveChangeProjectAndLoad) {
 TEST(FileOperations, MenuGeometryAndEveryEntryReturns) {
   UiFixture f;
   Durnax& d = f.d();
-  f.feed({"3", "4", "5", "6"});
+  // Without a trace store the trace entries say so and return.
+  f.watchFor("no trace store (not enough extended memory)");
+  f.feed({"3", "Esc", "4", "Esc", "5", "6"});
   EXPECT_THROW(FileOperationsMenu(d), ProgramHalt);
+  EXPECT_TRUE(f.saw("no trace store (not enough extended memory)"));
   EXPECT_TRUE(f.screenHas("File Operations"));
   EXPECT_TRUE(f.screenHas("7  Change Project Name"));
   EXPECT_EQ(f.machine().video.character(28, 11), 0xDA);

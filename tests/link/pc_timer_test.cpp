@@ -34,10 +34,16 @@ TEST(PcTimer, TicksAdvanceTheTraceClockPaceSamplesAndChainTheBiosTick) {
     Durnax& d = f.d();
     d.pcTimer.TraceClock = 0xFFFFFFF0u;  // wraps on the way
     d.pcTimer.TimerDivisor = kFastTickDivisor;
-    d.pcTimer.SlowSamplePeriod = c.period;
-    int samples = 0;
-    d.pcTimer.sampleStep = [&](Durnax&) { ++samples; };
+    // A slow trace of one channel without a trigger: one record per sample.
+    d.config.CaptureFlag = false;
+    SlowTraceState& slow = d.trace.slow;
+    slow.slowTraceState = kSlowRunning;
+    slow.slowTriggerMode = kManualTrigger;
+    slow.slowChannelCount = 1;
+    slow.slowChannels[0] = 1;
+    slow.SlowSamplePeriod = c.period;
     for (int i = 0; i < c.ticks; ++i) TimerTick(d);
+    const int samples = d.link.TraceRingIndex;
     EXPECT_EQ(d.pcTimer.TraceClock, 0xFFFFFFF0u + 10u * c.ticks);
     EXPECT_EQ(samples, c.samples) << c.period << " " << c.ticks;
     EXPECT_EQ(d.pcTimer.ChainAccumulator, (c.ticks * 1193u) % 65536u);

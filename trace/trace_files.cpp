@@ -1,0 +1,125 @@
+#include "trace/trace_files.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/durnax.h"
+#include "config/file_selection.h"
+#include "trace/trace_pages.h"
+#include "trace/trace_ring.h"
+#include "ui/file_checks.h"
+#include "ui/message_box.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+constexpr int kBoxColumn = 40;
+constexpr int kBoxRow = 15;
+constexpr const char* kPleaseWait = "Please wait...";
+
+void AppendPage(std::string& out, const std::array<TraceRecord, kTraceRingHalf>& page) {
+  for (const TraceRecord& r : page) {
+    const auto b = EncodeTraceRecord(r);
+    out.append(b.begin(), b.end());
+  }
+}
+
+// Why a trace data file of `size` bytes cannot be loaded; empty when it can.
+std::string TraceFileProblem(std::size_t size) {
+  if (size > kLargestTraceFileBytes) return "larger than any trace store";
+  if (size % TraceRecord::kBytes != 0) return "not a whole number of trace records";
+  return "";
+}
+
+}  // namespace
+
+void LoadTraceSetFiles(Durnax& d) {
+  d.trace.slow.slowTraceState = kSlowStopped;
+  LoadTraceSetFile(d, kSlowTraceSetFile, d.trace.slowTraceSet);
+  LoadTraceSetFile(d, kFastTraceSetFile, d.trace.fastTraceSet);
+}
+
+bool LoadTraceSetFile(Durnax& d, std::string_view name, TraceSet& set) {
+  if (!d.machine.files.exists(name)) {
+    set = DefaultTraceSet();
+    return true;
+  }
+  std::string bytes, error;
+  if (!d.machine.files.readAll(name, TraceSet::kBytes, bytes, &error)) {
+    WarnFileError(d, "Cannot read", name, error);
+    return false;
+  }
+  if (bytes.size() < TraceSet::kBytes) {
+    WarnFileError(d, "Cannot read", name, "only " + std::to_string(bytes.size()) + " of 128 bytes");
+    return false;
+  }
+  set = DecodeTraceSet(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  RepairTraceSet(set);
+  return true;
+}
+
+bool SaveTraceSetFile(Durnax& d, std::string_view name, const TraceSet& set) {
+  const auto bytes = EncodeTraceSet(set);
+  std::string error;
+  if (d.machine.files.writeReplace(
+          name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+          &error))
+    return true;
+  WarnFileError(d, "Cannot write", name, error);
+  return false;
+}
+
+void SaveTrace(Durnax& d) {
+  d.ui.editorEscaped = true;
+  if (TellNoTraceStore(d)) return;
+  std::string name = d.config.traceFileName;
+  do {
+    if (!SelectFile(d, name, kTraceFileExtension, 0)) return;
+  } while (!ConfirmOverwrite(d, name));
+  d.ui.editorEscaped = false;
+  d.config.traceFileName = name;
+  OpenMessageBox(d, kBoxColumn, kBoxRow, kPleaseWait, "Info", "");
+  std::string bytes;
+  bool last = false;
+  for (bool first = true; !last; first = false)
+    if (NextDataPage(d, first, last)) AppendPage(bytes, d.trace.data.page);
+  std::string error;
+  if (!d.machine.files.writeReplace(name, bytes, &error))
+    WarnFileError(d, "Cannot write", name, error);
+  CloseWindow(d);
+}
+
+void LoadTrace(Durnax& d) {
+  d.ui.editorEscaped = true;
+  if (TellNoTraceStore(d)) return;
+  std::string name = d.config.traceFileName;
+  if (!SelectFile(d, name, kTraceFileExtension, 0)) return;
+  if (!d.machine.files.exists(name)) {
+    ShowWarning(d, "File not found", true);
+    return;
+  }
+  std::string bytes, error;
+  if (!d.machine.files.readAll(name, kLargestTraceFileBytes + 1, bytes, &error)) {
+    WarnFileError(d, "Cannot read", name, error);
+    return;
+  }
+  if (const std::string problem = TraceFileProblem(bytes.size()); !problem.empty()) {
+    WarnFileError(d, "Cannot read", name, problem);
+    return;
+  }
+  d.ui.editorEscaped = false;
+  OpenMessageBox(d, kBoxColumn, kBoxRow, kPleaseWait, "Info", "");
+  d.config.CaptureFlag = false;
+  d.config.traceFileName = name;
+  ClearTraceStore(d);
+  for (std::size_t at = 0; at < bytes.size(); at += kTracePageBytes) {
+    std::array<std::uint8_t, kTracePageBytes> page{};
+    const std::size_t n = std::min<std::size_t>(kTracePageBytes, bytes.size() - at);
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, n, page.begin());
+    StoreTracePage(d, page.data());
+  }
+  CloseWindow(d);
+}
+
+}  // namespace durnax
