@@ -36,8 +36,10 @@ void ToggleSlowTrace(Durnax& d, const TraceSet& screenSet) {
       d.config.CaptureFlag = false;
       ClearTraceStore(d);
       s.slowTraceState = kSlowRunning;
-    } else if (!TellNoTraceStoreOnce(d)) {
+    } else if (d.trace.noStoreTold) {
       Beep(d);
+    } else {
+      TellNoTraceStore(d);
     }
   } else {
     s.slowTraceState = kSlowStopped;
