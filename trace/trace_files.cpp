@@ -95,6 +95,8 @@ void LoadTrace(Durnax& d) {
   if (TellNoTraceStore(d)) return;
   std::string name = d.config.traceFileName;
   if (!SelectFile(d, name, kTraceFileExtension, 0)) return;
+  // The name's editor cleared it; it stays set until the file is known to be loaded.
+  d.ui.editorEscaped = true;
   if (!d.machine.files.exists(name)) {
     ShowWarning(d, "File not found", true);
     return;
