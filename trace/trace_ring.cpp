@@ -77,12 +77,6 @@ int PcTraceState(const Durnax& d) {
   return d.trace.slow.slowTraceState;
 }
 
-bool TellNoTraceStoreOnce(Durnax& d) {
-  if (TraceStoreHeld(d)) return false;
-  if (!d.trace.noStoreTold) TellNoTraceStore(d);
-  return true;
-}
-
 bool TellNoTraceStore(Durnax& d) {
   if (TraceStoreHeld(d)) return false;
   d.trace.noStoreTold = true;

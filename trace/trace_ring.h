@@ -21,10 +21,8 @@ int PcTraceState(const Durnax& d);
 bool TraceStoreHeld(Durnax& d);
 // Copies one page of 8192 bytes to the write position and moves the position on.
 void StoreTracePage(Durnax& d, const std::uint8_t* page);
-// "no trace store (not enough extended memory)" in a warning, the first time in a run
-// only. Returns whether the store is missing.
-bool TellNoTraceStoreOnce(Durnax& d);
-// The same warning every time.
+// "no trace store (not enough extended memory)" in a warning that waits for a key, when
+// the store is missing; returns whether it is. noStoreTold remembers that it was said.
 bool TellNoTraceStore(Durnax& d);
 
 }  // namespace durnax
