@@ -12,6 +12,7 @@
 #include "trace/pc_timer.h"
 #include "trace/trace_store_state.h"
 #include "ui/ui_state.h"
+#include "views/display_state.h"
 
 namespace durnax {
 
@@ -32,6 +33,7 @@ struct Durnax {
   TraceStoreState traceStore;
   AppState app;
   ParameterEditorState parameterEditor;
+  DisplayState display;
 };
 
 }  // namespace durnax
