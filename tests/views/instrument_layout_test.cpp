@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <utility>
@@ -15,8 +16,9 @@ class InstrumentLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override { InitConfiguration(c); }
   void flag(int v, bool a, bool d, bool b) {
-    c.variableDefs[v].name = "V";
-    c.variableDefs[v].name += std::to_string(v);
+    char name[8];
+    std::snprintf(name, sizeof name, "V%d", v);
+    c.variableDefs[v].name = name;
     c.variableDefs[v].instrA = a;
     c.variableDefs[v].instrD = d;
     c.variableDefs[v].instrB = b;
