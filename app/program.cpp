@@ -24,12 +24,6 @@ constexpr std::uint16_t kLowExtendedMemoryKb = 900;
 constexpr std::uint32_t kTraceStoreReserveKb = 256;
 constexpr std::uint32_t kTraceStorePageBytes = 16384;
 
-// Writes a line that the user must still be able to read after the program has ended.
-void FinalLine(Durnax& d, const std::string& line) {
-  d.screen.writeLine(line);
-  d.app.finalMessages.push_back(line);
-}
-
 void InitTextUserInterface(Durnax& d) {
   DetectVideoBuffer(d);
   CursorOff(d);
@@ -86,6 +80,11 @@ void MainProgram(Durnax& d) {
 }
 
 }  // namespace
+
+void FinalLine(Durnax& d, std::string_view line) {
+  d.screen.writeLine(line);
+  d.app.finalMessages.emplace_back(line);
+}
 
 void ExtendedMemoryStartCheck(Durnax& d) {
   d.screen.clrScr();

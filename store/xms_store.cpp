@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/durnax.h"
+#include "app/program.h"
 
 namespace durnax {
 namespace {
@@ -68,13 +69,6 @@ const char* ErrorText(std::uint8_t code) {
   }
 }
 
-// Lines of the driver error report also go to the final messages, so that a user of the
-// window or the terminal can still read them after the program has ended.
-void ReportLine(Durnax& d, const std::string& line) {
-  d.screen.writeLine(line);
-  d.app.finalMessages.push_back(line);
-}
-
 // The error screen: the driver's code and text, then every block released.
 void ReportDriverError(Durnax& d, std::uint8_t code) {
   d.xms.xmsErrorShowing = true;
@@ -91,17 +85,17 @@ void ReportDriverError(Durnax& d, std::uint8_t code) {
   std::string line = "XMS-Error " + std::to_string(code) + " :";
   const char* text = ErrorText(code);
   if (text) {
-    ReportLine(d, line + text);
-    ReportLine(d, "");
+    FinalLine(d, line + text);
+    FinalLine(d, "");
   } else {
-    ReportLine(d, line);
+    FinalLine(d, line);
   }
   int count = d.xms.xmsHandleCount;
   for (int i = 1; i <= count; ++i) {
     XmsRegisters r;
     r.dx = d.xms.xmsHandles[i];
     XmsCall(d, 0x0A, r);
-    ReportLine(d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) + " released.");
+    FinalLine(d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) + " released.");
   }
   d.xms.xmsHandleCount = 0;
   d.xms.xmsErrorShowing = false;
