@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "views/display_instruments.h"
 
 namespace durnax {
 
@@ -33,6 +34,9 @@ bool RunMainMenuChoice(Durnax& d) {
       return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
     case 2:
       EditParameters(d);
+      break;
+    case 4:
+      DisplayInstruments(d);
       break;
     case 7:
       ReadConfiguration(d);

@@ -1,5 +1,6 @@
 #include "views/load_rows.h"
 
+#include "platform/pc_colours.h"
 #include "ui/number_format.h"
 
 namespace durnax {
@@ -18,9 +19,11 @@ const std::array<std::string, kRows> kRowNames = {"feed forward", "current contr
 
 namespace {
 
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kCyan = 3;
-constexpr std::uint8_t kLightCyan = 11;
+// What a bar gives back goes to the screen's background, dark grey: the picture has no black
+// of its own that an erased band should show.
+constexpr std::uint8_t kErased = colour::kDarkGrey;
+constexpr std::uint8_t kCyan = colour::kCyan;
+constexpr std::uint8_t kLightCyan = colour::kLightCyan;
 constexpr int kNumberLeft = 639 - 40;
 constexpr int kNumberRight = 639 - 2;
 
@@ -46,14 +49,14 @@ LoadRowPaint UpdateLoadRowPaint(int i, const Real6& actual, const Real6& maximum
   // behind it shows again.
   int maximumFrom = a + 161;
   if (a < pa) {
-    bars.push_back({a + 161, c - 9, pa + 160, c - 7, kBlack});
+    bars.push_back({a + 161, c - 9, pa + 160, c - 7, kErased});
     bars.push_back({a + 161, c - 6, pa + 160, c + 5, kLightCyan});
     maximumFrom = a + 162;
   } else if (a > pa) {
     bars.push_back({pa + 160, c - 9, a + 160, c + 5, kCyan});
   }
   if (m < pm) {
-    bars.push_back({m + 161, c - 6, pm + 161, c + 9, kBlack});
+    bars.push_back({m + 161, c - 6, pm + 161, c + 9, kErased});
   } else if (m > pm) {
     bars.push_back({maximumFrom, c - 6, m + 160, c + 9, kLightCyan});
     bars.push_back({160, c + 6, m + 160, c + 9, kLightCyan});

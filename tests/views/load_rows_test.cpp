@@ -28,15 +28,16 @@ TEST(LoadRowsTest, HalfAndFullLoadFromAnEmptyRow) {
 TEST(LoadRowsTest, FallingActualUncoversTheMaximumAndAFallingMaximumIsErased) {
   const int row = 3, c = 24 * row + 37;
   LoadRowShown shown{200, 400, 1000};
-  // The actual load falls to 25 %: its band goes black above the maximum bar and light
+  // The actual load falls to 25 %: its band goes back to the background above the maximum
+  // bar and light
   // cyan where the maximum bar lies behind it.
   LoadRowPaint fall = Update(row, 15625, 62500, shown);
-  const std::vector<Bar> uncovered = {{261, c - 9, 360, c - 7, 0}, {261, c - 6, 360, c + 5, 11}};
+  const std::vector<Bar> uncovered = {{261, c - 9, 360, c - 7, 8}, {261, c - 6, 360, c + 5, 11}};
   EXPECT_EQ(fall.bars, uncovered);
   EXPECT_FALSE(fall.numberChanged);
-  // The converter resets its maximum to 30 %: the maximum bar beyond it goes black.
+  // The converter resets its maximum to 30 %: the maximum bar beyond it is erased.
   LoadRowPaint reset = Update(row, 15625, 18750, shown);
-  const std::vector<Bar> erased = {{281, c - 6, 561, c + 9, 0}};
+  const std::vector<Bar> erased = {{281, c - 6, 561, c + 9, 8}};
   EXPECT_EQ(reset.bars, erased);
   EXPECT_TRUE(reset.numberChanged);
   EXPECT_EQ(reset.number, "30.0");
