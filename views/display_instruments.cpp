@@ -125,7 +125,6 @@ void ShowBoxValue(Durnax& d, const InstrumentSlot& slot, int v, std::int16_t raw
   GraphicsLibrary& lib = g.library;
   const int x = slot.x, y = slot.y;
   lib.setTextJustify(HorizontalAlign::Centre, VerticalAlign::Centre);
-  lib.setColor(colour::kLightCyan);
   const auto bits = static_cast<std::uint16_t>(raw);
   if (slot.kind == InstrumentSlot::kValue) {
     SolidBar(g, x + 4, y + 19, x + 75, y + 35, colour::kDarkGrey);
