@@ -15,7 +15,7 @@ namespace {
 using namespace durnax;
 
 struct Display {
-  Display(int bars, int boxes) : machine(Options()), d(machine, {}) {
+  Display(int bars, int boxes) : machine(MachineOptions::VirtualTime()), d(machine, {}) {
     StartUpUnits(d);
     Configuration& c = d.config;
     c.formatDefs[1].decimals = 2;
@@ -33,11 +33,6 @@ struct Display {
     DrawInstrumentScreen(d);
     d.display.redrawAll = true;
     RefreshInstruments(d);
-  }
-  static MachineOptions Options() {
-    MachineOptions mo;
-    mo.clockMode = Clock::Mode::Virtual;
-    return mo;
   }
   Machine machine;
   Durnax d;
