@@ -38,8 +38,8 @@ bool Parse(std::istream& in, const std::string& source, Configuration& c) {
     if (!ParseDecimalInteger(number, n) || n < 1 || n >= Configuration::kVariables)
       return Fail(where, "variable number not in 1..223");
     if (name.size() > 16) return Fail(where, "name longer than 16 characters");
-    if (kinds.find_first_not_of("adb") != std::string::npos)
-      return Fail(where, "instruments are a, d and b");
+    if (kinds.find_first_not_of("adbf") != std::string::npos)
+      return Fail(where, "instruments are a, d and b, and f marks the fast list");
     VariableDef& v = c.variableDefs[n];
     if (!v.name.empty()) return Fail(where, "variable " + number + " given twice");
     if (!ParseDecimalReal(min, v.scaleMin) || !ParseDecimalReal(max, v.scaleMax) ||
@@ -50,6 +50,7 @@ bool Parse(std::istream& in, const std::string& source, Configuration& c) {
     v.instrA = kinds.find('a') != std::string::npos;
     v.instrD = kinds.find('d') != std::string::npos;
     v.instrB = kinds.find('b') != std::string::npos;
+    v.sendFast = kinds.find('f') != std::string::npos;
   }
   return true;
 }

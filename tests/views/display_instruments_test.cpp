@@ -7,11 +7,13 @@
 
 #include "link/config_upload.h"
 #include "tests/harness/link_fixture.h"
+#include "tests/harness/pixel_box.h"
 #include "tests/views/graphics_reference.h"
 
 namespace durnax {
 namespace {
 
+using testing::ColourBox;
 using testing::GraphicsReference;
 using testing::LinkFixture;
 
@@ -190,6 +192,23 @@ TEST_F(DisplayPictureTest, TheGaugeShowsItsScaleUnitAndAShortenedName) {
   GraphicsReference name(7);
   name.text(160 + 40, 20 + 8, "VOLTAGE_", 0);
   EXPECT_TRUE(name.sameAs(screen(), 163, 23, 235, 33));
+}
+
+TEST_F(DisplayPictureTest, AGaugeWithoutATickLayoutStillGetsItsFaceAndName) {
+  for (const double step : {0.0, -20.0, 1e-12}) {
+    define(1, "SPEED", 3, 0, 100, step);
+    DrawInstrumentScreen(d);
+    GraphicsReference ref(7);
+    ref.text(40, 28, "SPEED", 0);
+    EXPECT_TRUE(ref.sameAs(screen(), 3, 23, 75, 33)) << step;
+    // No tick beside the channel, whose frame is whole.
+    EXPECT_TRUE(ColourBox(screen(), 0, {23, 37, 28, 172}).empty()) << step;
+    EXPECT_EQ(px(22, 100), 0);
+    EXPECT_EQ(px(15, 100), 8);
+  }
+  define(1, "SPEED", 3, 100, 100, 20);  // no span
+  DrawInstrumentScreen(d);
+  EXPECT_EQ(px(15, 100), 8);
 }
 
 TEST_F(DisplayPictureTest, ValueBoxWithFourSignificantDigitsAndBitsBoxWithTwoBytes) {
