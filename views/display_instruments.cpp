@@ -21,16 +21,21 @@
 namespace durnax {
 namespace {
 
-// The error/state box in the lower right corner, 160x40, and its two text lines.
+// The error/state box in the lower right corner, 160x40, with its dark display area.
 struct ErrorBox {
   int x, y;
   explicit ErrorBox(const GraphicsState& g) : x(g.maxX - 160), y(g.maxY - 59) {}
 };
 
+void ClearErrorStateArea(GraphicsState& g) {
+  const ErrorBox b(g);
+  SolidBar(g, b.x + 4, b.y + 12, b.x + 155, b.y + 35, colour::kDarkGrey);
+}
+
 void DrawErrorStateBox(GraphicsState& g) {
   const ErrorBox b(g);
   SolidBar(g, b.x, b.y, b.x + 159, b.y + 39, colour::kLightGrey);
-  SolidBar(g, b.x + 4, b.y + 12, b.x + 155, b.y + 35, colour::kDarkGrey);
+  ClearErrorStateArea(g);
   InstrumentFrame(g, b.x, b.y, b.x + 159, b.y + 39, b.y + 39, colour::kLightGrey);
   GraphicsLibrary& lib = g.library;
   lib.setColor(colour::kBlack);
@@ -39,12 +44,12 @@ void DrawErrorStateBox(GraphicsState& g) {
 }
 
 // The texts of the error number (low byte) and the state number (high byte) of an
-// "ERR_CODE" value, in one colour.
-void ErrorStateTexts(Durnax& d, std::int16_t value, std::uint8_t colour) {
+// "ERR_CODE" value.
+void ErrorStateTexts(Durnax& d, std::int16_t value) {
   GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
   const auto bits = static_cast<std::uint16_t>(value);
-  lib.setColor(colour);
+  lib.setColor(colour::kLightCyan);
   lib.setTextJustify(HorizontalAlign::Left, VerticalAlign::Centre);
   lib.outTextXY(g.maxX - 150, g.maxY - 40, d.config.errorTexts[bits & 0xFF]);
   lib.outTextXY(g.maxX - 150, g.maxY - 30, d.config.errorTexts[bits >> 8]);
@@ -142,9 +147,11 @@ void ShowBoxValue(Durnax& d, const InstrumentSlot& slot, int v, std::int16_t raw
 void ShowErrorState(Durnax& d) {
   DisplayState& s = d.display;
   const Configuration& c = d.config;
-  ErrorStateTexts(d, s.shownErrorState, colour::kDarkGrey);
+  // The old texts go with the whole display area: an upload meanwhile may have changed the
+  // texts, and drawing the new ones in the area's colour would leave the old ones standing.
+  ClearErrorStateArea(d.graphics);
   s.shownErrorState = ShownErrorCode(c);
-  ErrorStateTexts(d, s.shownErrorState, colour::kLightCyan);
+  ErrorStateTexts(d, s.shownErrorState);
 }
 
 bool RefreshInstruments(Durnax& d) {

@@ -237,6 +237,11 @@ TEST_F(DisplayPictureTest, TheErrorStateBoxFollowsErrCodeAndLeavesNoOldText) {
   EXPECT_TRUE(errorStateShows("Overcurrent", "Braking"));
   show(4, 0);
   EXPECT_TRUE(errorStateShows("OK", "OK"));
+  // Texts read anew from the converter while the screen is open leave nothing of the old.
+  c.errorTexts[0] = "No error";
+  c.errorTexts[1] = "Standstill";
+  show(4, 0x0100);
+  EXPECT_TRUE(errorStateShows("No error", "Standstill"));
 }
 
 TEST_F(DisplayPictureTest, APassWithoutChangesDrawsNothing) {
