@@ -5,14 +5,17 @@
 #include "app/app_state.h"
 #include "config/configuration.h"
 #include "editors/parameter_editor_state.h"
+#include "graphics/graphics_state.h"
 #include "link/link_state.h"
 #include "platform/machine.h"
 #include "platform/screen_lib.h"
+#include "store/xms_picture_store.h"
 #include "store/xms_store.h"
 #include "trace/pc_timer.h"
 #include "trace/trace_state.h"
 #include "trace/trace_store_state.h"
 #include "ui/ui_state.h"
+#include "views/display_state.h"
 #include "views/memory_dump_state.h"
 
 namespace durnax {
@@ -36,6 +39,9 @@ struct Durnax {
   AppState app;
   ParameterEditorState parameterEditor;
   MemoryDumpState memoryDump;
+  DisplayState display;
+  GraphicsState graphics{machine};
+  XmsPictureStore pictures{*this};
 };
 
 }  // namespace durnax
