@@ -12,6 +12,7 @@
 #include "trace/pc_timer.h"
 #include "trace/trace_pages.h"
 #include "trace/trace_ring.h"
+#include "ui/idle_poll.h"
 
 namespace durnax {
 namespace {
@@ -173,6 +174,18 @@ TEST(SlowTrace, RingHalvesGoToTheStoreAndTheOldestPageIsOverwritten) {
   EXPECT_EQ(d.link.TraceRingIndex, 0);
   for (std::uint32_t p : {0u, kTracePageBytes})
     for (const TraceRecord& r : f.page(p)) ASSERT_EQ(r, TraceRecord{});
+}
+
+// With "debug" the timer keeps its standard rate and the idle poll moves the full halves.
+TEST(SlowTrace, InDebugModeTheIdlePollFlushes) {
+  TraceStoreFixture f(32);
+  Durnax& d = f.d();
+  d.app.debugMode = true;
+  for (int i = 0; i < kTraceRingSize; ++i) AppendTraceRecord(d, TraceRecord{5, 1, 2});
+  IdlePoll(d);
+  EXPECT_FALSE(d.traceStore.ringFirstHalfFull || d.traceStore.ringSecondHalfFull);
+  EXPECT_EQ(d.traceStore.writePos, 2 * kTracePageBytes);
+  EXPECT_EQ(f.page(kTracePageBytes)[1023], (TraceRecord{5, 1, 2}));
 }
 
 // Without a store nothing reads or writes the driver: a copy to handle 0 would be refused
