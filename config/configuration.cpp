@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/little_endian.h"
+#include "ui/conversions.h"
 
 namespace durnax {
 
@@ -233,14 +234,6 @@ void PopStatusIndicator(Configuration& c) {
   if (c.statusIndicatorDepth <= 0) return;
   --c.statusIndicatorDepth;
   c.statusIndicator = c.statusIndicatorStack[c.statusIndicatorDepth];
-}
-
-std::string UpperText(std::string_view text) {
-  std::string s(text);
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
 }
 
 }  // namespace durnax

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/real6.h"
+#include "platform/real6.h"
 
 namespace durnax {
 
@@ -132,8 +132,5 @@ void ComputeInstrumentScale(Configuration& c);
 void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t column,
                          std::uint8_t row);
 void PopStatusIndicator(Configuration& c);
-
-// Letters a..z to A..Z; every other byte, those above 127 included, stays.
-std::string UpperText(std::string_view text);
 
 }  // namespace durnax

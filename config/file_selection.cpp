@@ -7,6 +7,7 @@
 #include "app/durnax.h"
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
+#include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"

@@ -4,8 +4,8 @@
 
 #include "app/durnax.h"
 #include "link/commands.h"
-#include "link/decimal_text.h"
 #include "link/transactions.h"
+#include "platform/decimal_text.h"
 #include "platform/little_endian.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"

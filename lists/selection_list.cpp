@@ -5,8 +5,9 @@
 
 #include "app/durnax.h"
 #include "config/configuration.h"
-#include "lists/cursor_attr_table.h"
 #include "lists/list_marks.h"
+#include "ui/conversions.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"

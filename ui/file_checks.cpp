@@ -4,6 +4,7 @@
 
 #include "app/durnax.h"
 #include "config/configuration.h"
+#include "ui/conversions.h"
 #include "ui/message_box.h"
 
 namespace durnax {

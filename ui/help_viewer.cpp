@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/durnax.h"
+#include "ui/conversions.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/durnax.h"
-#include "lists/cursor_attr_table.h"
 #include "ui/conversions.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
 #include "ui/message_box.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/conversions.h"
+
 namespace durnax {
 namespace {
 

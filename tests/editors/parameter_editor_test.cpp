@@ -10,11 +10,11 @@
 #include "link/config_upload.h"
 #include "link/parameter_exchange.h"
 #include "platform/key_script.h"
+#include "platform/number_format.h"
 #include "sim/converter.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
-#include "ui/number_format.h"
 
 namespace durnax {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
-#include "lists/cursor_attr_table.h"
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
 #include "tests/harness/ui_fixture.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
 
 namespace durnax {
