@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <iostream>
 #include <new>
 #include <string>
 
@@ -23,12 +22,6 @@ namespace {
 constexpr std::uint16_t kLowExtendedMemoryKb = 900;
 constexpr std::uint32_t kTraceStoreReserveKb = 256;
 constexpr std::uint32_t kTraceStorePageBytes = 16384;
-
-// Writes a line that the user must still be able to read after the program has ended.
-void FinalLine(Durnax& d, const std::string& line) {
-  d.screen.writeLine(line);
-  d.finalMessages.push_back(line);
-}
 
 void InitTextUserInterface(Durnax& d) {
   DetectVideoBuffer(d);
@@ -90,11 +83,11 @@ void MainProgram(Durnax& d) {
 void ExtendedMemoryStartCheck(Durnax& d) {
   d.screen.clrScr();
   if (!XmsDetect(d)) {
-    FinalLine(d, "No XMS available");
-    FinalLine(d,
-              "\xE6"
-              "C should be at least 80386 with 2 MB RAM");
-    FinalLine(d, "EMM386 should be installed");
+    WriteFinalLine(d, "No XMS available");
+    WriteFinalLine(d,
+                   "\xE6"
+                   "C should be at least 80386 with 2 MB RAM");
+    WriteFinalLine(d, "EMM386 should be installed");
     d.machine.halt(0);
   }
   std::uint16_t largest = 0, total = 0;
@@ -113,7 +106,7 @@ void StartUpUnits(Durnax& d) {
   try {
     InitConfiguration(d.config);
   } catch (const std::bad_alloc&) {
-    FinalLine(d, "not enough DOS memory");
+    WriteFinalLine(d, "not enough DOS memory");
     d.screen.readKey();
     d.machine.halt(0);
   }

@@ -68,13 +68,6 @@ const char* ErrorText(std::uint8_t code) {
   }
 }
 
-// Lines of the driver error report also go to the final messages, so that a user of the
-// window or the terminal can still read them after the program has ended.
-void ReportLine(StoreContext& d, const std::string& line) {
-  d.screen.writeLine(line);
-  d.finalMessages.push_back(line);
-}
-
 // The error screen: the driver's code and text, then every block released.
 void ReportDriverError(StoreContext& d, std::uint8_t code) {
   d.xms.xmsErrorShowing = true;
@@ -91,17 +84,18 @@ void ReportDriverError(StoreContext& d, std::uint8_t code) {
   std::string line = "XMS-Error " + std::to_string(code) + " :";
   const char* text = ErrorText(code);
   if (text) {
-    ReportLine(d, line + text);
-    ReportLine(d, "");
+    WriteFinalLine(d, line + text);
+    WriteFinalLine(d, "");
   } else {
-    ReportLine(d, line);
+    WriteFinalLine(d, line);
   }
   int count = d.xms.xmsHandleCount;
   for (int i = 1; i <= count; ++i) {
     XmsRegisters r;
     r.dx = d.xms.xmsHandles[i];
     XmsCall(d, 0x0A, r);
-    ReportLine(d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) + " released.");
+    WriteFinalLine(
+        d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) + " released.");
   }
   d.xms.xmsHandleCount = 0;
   d.xms.xmsErrorShowing = false;
