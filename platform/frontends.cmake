@@ -3,7 +3,7 @@
 # benchmarks when it is built.
 
 find_package(ZLIB REQUIRED)
-target_link_libraries(durnax_core PUBLIC ZLIB::ZLIB)
+target_link_libraries(durnax_platform PUBLIC ZLIB::ZLIB)
 
 # The first font whose Unicode table names a character's glyph wins; later ones fill gaps.
 set(DURNAX_CONSOLE_FONTS "/usr/share/consolefonts/default8x16.psf.gz"
@@ -30,7 +30,7 @@ add_custom_command(
   DEPENDS durnax_font_tool ${DURNAX_CONSOLE_FONTS}
   COMMENT "Generating the 8x16 text font"
   VERBATIM)
-target_sources(durnax_core PRIVATE ${DURNAX_FONT_SOURCE})
+target_sources(durnax_platform PRIVATE ${DURNAX_FONT_SOURCE})
 
 if(TARGET durnax_sdl)
   target_link_libraries(durnax_tests PRIVATE durnax_sdl)

@@ -1,0 +1,73 @@
+// The include check that keeps the subsystem folders in their floors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/harness/file_text.h"
+#include "tests/harness/temp_dir.h"
+
+namespace durnax {
+namespace {
+
+struct CheckRun {
+  int status = -1;
+  std::string output;
+};
+
+CheckRun CheckFloors(const testing::TempDir& tree) {
+  const std::string command = std::string("'") + DURNAX_SOURCE_DIR +
+                              "/tests/source/include_floors.sh' '" + tree.path().string() +
+                              "' 2>&1";
+  CheckRun r;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(IncludeFloors, AnIncludeOfAHigherFloorOrOfTheSimulatorBelowTheProgramIsRefused) {
+  struct Case {
+    const char* file;
+    const char* include;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"ui/menu.h", "app/durnax.h", true},
+      {"platform/machine.h", "store/xms_store.h", true},
+      {"link/line_connection.cpp", "sim/open_serial_backend.h", true},
+      {"sim/converter.h", "store/xms_store.h", true},
+      {"store/xms_store.h", "graphics/graphics_state.h", true},
+      {"config/file_selection.cpp", "lists/selection_list.h", false},
+      {"app/durnax.cpp", "sim/open_serial_backend.h", false},
+      {"sim/wire.h", "platform/clock.h", false},
+      {"trace/pc_timer.cpp", "trace/trace_ring.h", false},
+  };
+  testing::TempDir allowed("floors-allowed"), mixed("floors-mixed");
+  for (const Case& c : cases) {
+    const std::string text = std::string("#include \"") + c.include + "\"\n";
+    testing::WriteFile(mixed / c.file, "#pragma once\n" + text);
+    if (!c.refused) testing::WriteFile(allowed / c.file, text);
+  }
+  const CheckRun good = CheckFloors(allowed);
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_EQ(good.output, "");
+
+  const CheckRun bad = CheckFloors(mixed);
+  EXPECT_EQ(bad.status, 1) << bad.output;
+  for (const Case& c : cases) {
+    // File, line and the include itself.
+    const std::string offence = std::string(c.file) + ":2: ";
+    const bool named = bad.output.find(offence) != std::string::npos &&
+                       bad.output.find(c.include) != std::string::npos;
+    EXPECT_EQ(named, c.refused) << c.file << " " << c.include << "\n" << bad.output;
+  }
+}
+
+}  // namespace
+}  // namespace durnax
