@@ -1,34 +1,19 @@
 // The include check that keeps the subsystem folders in their floors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "tests/harness/command_output.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
 
 namespace durnax {
 namespace {
 
-struct CheckRun {
-  int status = -1;
-  std::string output;
-};
-
-CheckRun CheckFloors(const testing::TempDir& tree) {
-  const std::string command = std::string("'") + DURNAX_SOURCE_DIR +
-                              "/tests/source/include_floors.sh' '" + tree.path().string() +
-                              "' 2>&1";
-  CheckRun r;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+testing::CommandOutput CheckFloors(const testing::TempDir& tree) {
+  return testing::RunCommand(std::string("'") + DURNAX_SOURCE_DIR +
+                             "/tests/source/include_floors.sh' '" + tree.path().string() +
+                             "' 2>&1");
 }
 
 TEST(IncludeFloors, AnIncludeOfAHigherFloorOrOfTheSimulatorBelowTheProgramIsRefused) {
@@ -54,11 +39,11 @@ TEST(IncludeFloors, AnIncludeOfAHigherFloorOrOfTheSimulatorBelowTheProgramIsRefu
     testing::WriteFile(mixed / c.file, "#pragma once\n" + text);
     if (!c.refused) testing::WriteFile(allowed / c.file, text);
   }
-  const CheckRun good = CheckFloors(allowed);
+  const testing::CommandOutput good = CheckFloors(allowed);
   EXPECT_EQ(good.status, 0) << good.output;
   EXPECT_EQ(good.output, "");
 
-  const CheckRun bad = CheckFloors(mixed);
+  const testing::CommandOutput bad = CheckFloors(mixed);
   EXPECT_EQ(bad.status, 1) << bad.output;
   for (const Case& c : cases) {
     // File, line and the include itself.
