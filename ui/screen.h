@@ -2,17 +2,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/pc_colours.h"
+
 namespace durnax {
 
 struct UiContext;
-
-// Colours by number.
-namespace colour {
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5,
-                       kBrown = 6, kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10,
-                       kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14,
-                       kWhite = 15, kBlink = 128;
-}  // namespace colour
 
 // Frame texts: corners top-left, top-right, bottom-left, bottom-right, horizontal, vertical.
 inline constexpr std::string_view kSingleFrame = "\xDA\xBF\xC0\xD9\xC4\xB3";

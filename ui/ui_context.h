@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "store/store_context.h"
+#include "graphics/graphics_context.h"
 #include "ui/ui_state.h"
 
 namespace durnax {
@@ -22,8 +22,8 @@ struct IdleDuties {
 };
 
 // The screens' floor: windows, keys, menus, boxes, the line editor and the help viewer.
-struct UiContext : StoreContext {
-  using StoreContext::StoreContext;
+struct UiContext : GraphicsContext {
+  using GraphicsContext::GraphicsContext;
 
   UiState ui;
   IdleDuties idle;

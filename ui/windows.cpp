@@ -122,4 +122,18 @@ void RestoreLineBuffer(UiContext& d, std::uint16_t handle) {
   XmsFree(d, handle);
 }
 
+SavedLineBuffer::SavedLineBuffer(UiContext& d) : d_(d), parked_(ParkLineBuffer(d)) {
+  if (parked_ == 0) kept_ = d.ui.lineBuffer;
+}
+
+void SavedLineBuffer::Restore() {
+  if (parked_ != 0) {
+    RestoreLineBuffer(d_, parked_);
+    parked_ = 0;
+  } else if (!kept_.empty()) {
+    d_.ui.lineBuffer = std::move(kept_);
+    kept_.clear();
+  }
+}
+
 }  // namespace durnax
