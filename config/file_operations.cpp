@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-#include "app/durnax.h"
+#include "config/config_context.h"
 #include "config/config_files.h"
 #include "config/file_selection.h"
 #include "config/project_name.h"
-#include "trace/trace_files.h"
-#include "trace/trace_pages.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
@@ -38,7 +36,7 @@ enum Item : std::uint8_t {
 constexpr std::int64_t kConfirmationMs = 1000;
 
 // Says what a save wrote, for a second: the user sees under which name it went.
-void ConfirmSave(Durnax& d) {
+void ConfirmSave(ConfigContext& d) {
   OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow,
                  "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT", "Info", "");
   d.screen.delay(kConfirmationMs);
@@ -47,7 +45,7 @@ void ConfirmSave(Durnax& d) {
 
 }  // namespace
 
-bool ChangeProjectName(Durnax& d) {
+bool ChangeProjectName(ConfigContext& d) {
   std::string name = d.config.projectName;
   for (;;) {
     if (!SelectFile(d, name, kProjectExtension, kProjectStrip, kProjectNameChars)) return false;
@@ -60,7 +58,7 @@ bool ChangeProjectName(Durnax& d) {
   return true;
 }
 
-void FileOperationsMenu(Durnax& d) {
+void FileOperationsMenu(ConfigContext& d) {
   std::uint8_t choice = kMainMenu;
   for (;;) {
     RunMenu(d, kMenuColumn, kMenuRow, "File Operations", kMenuItems, choice);
@@ -75,13 +73,10 @@ void FileOperationsMenu(Durnax& d) {
         ChangeProjectName(d);
         break;
       case kSaveTrace:
-        // Here the store's data are found afresh, so that the file holds everything the
-        // store holds now, the records still in the ring included.
-        FindTraceData(d);
-        SaveTrace(d);
+        if (d.traceFiles.saveTrace) d.traceFiles.saveTrace();
         break;
       case kLoadTrace:
-        LoadTrace(d);
+        if (d.traceFiles.loadTrace) d.traceFiles.loadTrace();
         break;
       case kDocumentParameter:
       case kDocumentConverter:

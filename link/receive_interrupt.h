@@ -5,12 +5,12 @@
 
 namespace durnax {
 
-struct Durnax;
+struct LinkContext;
 struct LinkState;
 
 // The UART's receive interrupt: reads the interrupt identification, the line status and the
 // byte, handles the character and acknowledges the interrupt controller.
-void ReceiveInterrupt(Durnax& d);
+void ReceiveInterrupt(LinkContext& d);
 
 // One received character with the line status that came with it (AND 0x1F). A clean data
 // byte (0x01) belongs to the current frame; a byte with only a parity error (0x04, 0x05) is
@@ -18,13 +18,13 @@ void ReceiveInterrupt(Durnax& d);
 // framing errors and breaks raise lineErrorCount; anything with an overrun or a parity
 // error mixed with other errors is dropped. A frame with any such character, or with a length
 // its header does not allow, is dropped when it ends and counted in droppedFrames.
-void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte);
+void ReceiveCharacter(LinkContext& d, std::uint8_t status, std::uint8_t byte);
 
 // Writes the record at TraceRingIndex and moves the index on: the first half is marked full
 // once place 1023 is written, the second once place 2047 is, and the index then starts
 // again at 0. The receive handler's display capture and the slow trace both fill the ring
 // this way.
-void AppendTraceRecord(Durnax& d, const TraceRecord& record);
+void AppendTraceRecord(LinkState& link, const TraceRecord& record);
 
 // The link's start-up reset: no frame, no characters counted, the trace ring empty.
 void ResetReceiveState(LinkState& link);

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/durnax.h"
+#include "config/physical_values.h"
 #include "link/receive_interrupt.h"
+#include "trace/trace_context.h"
 #include "trace/trace_files.h"
 #include "trace/trace_ring.h"
-#include "ui/conversions.h"
 #include "ui/message_box.h"
 
 namespace durnax {
 
-void TakeOverSlowTraceSet(Durnax& d, const TraceSet& set) {
+void TakeOverSlowTraceSet(TraceContext& d, const TraceSet& set) {
   SlowTraceState& s = d.trace.slow;
   s.slowTriggerMode = static_cast<std::uint8_t>(set.triggerMode);
   // A count from a damaged set file may exceed the ten channels there are.
@@ -29,7 +29,7 @@ void TakeOverSlowTraceSet(Durnax& d, const TraceSet& set) {
       static_cast<std::uint32_t>(std::int64_t{set.triggerAmount} * 10 / s.SlowSamplePeriod));
 }
 
-void ToggleSlowTrace(Durnax& d, const TraceSet& screenSet) {
+void ToggleSlowTrace(TraceContext& d, const TraceSet& screenSet) {
   SlowTraceState& s = d.trace.slow;
   if (s.slowTraceState == kSlowStopped) {
     if (TraceStoreHeld(d)) {
@@ -47,14 +47,14 @@ void ToggleSlowTrace(Durnax& d, const TraceSet& screenSet) {
   SaveTraceSetFile(d, kSlowTraceSetFile, screenSet);
 }
 
-void SlowTraceSample(Durnax& d) {
+void SlowTraceSample(TraceContext& d) {
   SlowTraceState& s = d.trace.slow;
   if (d.config.CaptureFlag) s.slowTraceState = kSlowStopped;
   if (s.slowTraceState == kSlowStopped || s.slowChannelCount == 0) return;
-  const std::uint32_t t = d.pcTimer.TraceClock;
+  const std::uint32_t t = d.link.TraceClock;
   for (int i = 0; i < s.slowChannelCount; ++i) {
     const std::uint8_t v = s.slowChannels[i];
-    AppendTraceRecord(d, TraceRecord{v, d.config.variableValues[v], t});
+    AppendTraceRecord(d.link, TraceRecord{v, d.config.variableValues[v], t});
   }
   if (s.slowTraceState == kSlowTriggered) {
     if (s.slowPostSamplesLeft <= 0) s.slowTraceState = kSlowStopped;

@@ -2,12 +2,12 @@
 #include <array>
 #include <cstdint>
 
-#include "config/real6.h"
+#include "platform/real6.h"
 #include "trace/trace_set.h"
 
 namespace durnax {
 
-struct Durnax;
+struct TraceContext;
 
 enum SlowTraceRun : std::uint8_t {
   kSlowRunning = 0,  // recording, waiting for the trigger
@@ -31,17 +31,17 @@ struct SlowTraceState {
 // Copies what the sampling needs from `set`; the trigger level becomes a physical value of
 // channel 1's variable and the seconds after the trigger a number of samples. A set without
 // channels changes only the mode and the (zero) count.
-void TakeOverSlowTraceSet(Durnax& d, const TraceSet& set);
+void TakeOverSlowTraceSet(TraceContext& d, const TraceSet& set);
 
 // F1 of the slow trace screen: a stopped trace starts (the display capture ends, since it
 // shares the ring, and the store is cleared); a running or triggered one stops. Either way
 // `screenSet` is saved to "DURNAX.TSS". Without a trace store the trace does not start and
 // the user is told so once.
-void ToggleSlowTrace(Durnax& d, const TraceSet& screenSet);
+void ToggleSlowTrace(TraceContext& d, const TraceSet& screenSet);
 
 // One sample, from the PC timer every SlowSamplePeriod steps of 100 ms: one record per
 // channel with its last received value and the trace clock, then the trigger test or the
 // count after the trigger. The display capture switched on stops the trace.
-void SlowTraceSample(Durnax& d);
+void SlowTraceSample(TraceContext& d);
 
 }  // namespace durnax

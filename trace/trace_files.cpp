@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/durnax.h"
 #include "config/file_selection.h"
+#include "trace/trace_context.h"
 #include "trace/trace_pages.h"
 #include "trace/trace_ring.h"
 #include "ui/file_checks.h"
@@ -34,13 +34,13 @@ std::string TraceFileProblem(std::size_t size) {
 
 }  // namespace
 
-void LoadTraceSetFiles(Durnax& d) {
+void LoadTraceSetFiles(TraceContext& d) {
   d.trace.slow.slowTraceState = kSlowStopped;
   LoadTraceSetFile(d, kSlowTraceSetFile, d.trace.slowTraceSet);
   LoadTraceSetFile(d, kFastTraceSetFile, d.trace.fastTraceSet);
 }
 
-bool LoadTraceSetFile(Durnax& d, std::string_view name, TraceSet& set) {
+bool LoadTraceSetFile(TraceContext& d, std::string_view name, TraceSet& set) {
   if (!d.machine.files.exists(name)) {
     set = DefaultTraceSet();
     return true;
@@ -59,7 +59,7 @@ bool LoadTraceSetFile(Durnax& d, std::string_view name, TraceSet& set) {
   return true;
 }
 
-bool SaveTraceSetFile(Durnax& d, std::string_view name, const TraceSet& set) {
+bool SaveTraceSetFile(TraceContext& d, std::string_view name, const TraceSet& set) {
   const auto bytes = EncodeTraceSet(set);
   std::string error;
   if (d.machine.files.writeReplace(
@@ -70,7 +70,7 @@ bool SaveTraceSetFile(Durnax& d, std::string_view name, const TraceSet& set) {
   return false;
 }
 
-void SaveTrace(Durnax& d) {
+void SaveTrace(TraceContext& d) {
   d.ui.editorEscaped = true;
   if (TellNoTraceStore(d)) return;
   std::string name = d.config.traceFileName;
@@ -90,7 +90,7 @@ void SaveTrace(Durnax& d) {
   CloseWindow(d);
 }
 
-void LoadTrace(Durnax& d) {
+void LoadTrace(TraceContext& d) {
   d.ui.editorEscaped = true;
   if (TellNoTraceStore(d)) return;
   std::string name = d.config.traceFileName;

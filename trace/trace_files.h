@@ -1,13 +1,14 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "config/settings_file.h"
 #include "trace/trace_set.h"
+#include "trace/trace_store_state.h"
 
 namespace durnax {
 
-struct Durnax;
+struct TraceContext;
 
 // The last set of each kind of trace, kept from one run to the next: one 128-byte set.
 inline constexpr std::string_view kSlowTraceSetFile = "DURNAX.TSS";
@@ -19,25 +20,25 @@ inline constexpr std::string_view kTraceFileExtension = "TRC";
 inline constexpr std::size_t kLargestTraceFileBytes = std::size_t{kMaxTraceStoreKb} * 1024;
 
 // At start-up: the slow trace stopped, both set files loaded.
-void LoadTraceSetFiles(Durnax& d);
+void LoadTraceSetFiles(TraceContext& d);
 // A missing file gives the default set. A file that cannot be read or is shorter than a set
 // is refused with a warning naming it, and `set` stays as it was; one that is longer is read
 // up to its first 128 bytes. What is read is repaired (RepairTraceSet). False when refused.
-bool LoadTraceSetFile(Durnax& d, std::string_view name, TraceSet& set);
+bool LoadTraceSetFile(TraceContext& d, std::string_view name, TraceSet& set);
 // Replaces the file through a temporary file; a failure is shown in a warning naming the
 // file and the reason, and the previous file stays. True when written.
-bool SaveTraceSetFile(Durnax& d, std::string_view name, const TraceSet& set);
+bool SaveTraceSetFile(TraceContext& d, std::string_view name, const TraceSet& set);
 
 // "SAVE Trace": asks for a ".TRC" name (offering traceFileName, which receives the choice,
 // and asking before overwriting) and writes every page that holds data from dataStart to
 // dataEnd of the data last found in the store. The file is replaced through a temporary
 // file, so a failed write leaves the previous one.
-void SaveTrace(Durnax& d);
+void SaveTrace(TraceContext& d);
 // "LOAD Trace": asks for a ".TRC" name and puts the file's pages into the emptied store from
 // its first page on, the last page filled up with empty records; a file larger than the
 // store leaves its last pages. The display capture is switched off. A file that is not a
 // whole number of records, or larger than any store, is refused with a warning naming it
 // and the store stays as it was. editorEscaped stays set unless a file was loaded.
-void LoadTrace(Durnax& d);
+void LoadTrace(TraceContext& d);
 
 }  // namespace durnax

@@ -1,12 +1,12 @@
 #include "trace/trace_pages.h"
 
-#include "app/durnax.h"
 #include "store/xms_store.h"
+#include "trace/trace_context.h"
 #include "trace/trace_ring.h"
 
 namespace durnax {
 
-void LoadPage(Durnax& d, std::uint32_t page) {
+void LoadPage(TraceContext& d, std::uint32_t page) {
   TraceDataRange& r = d.trace.data;
   std::array<std::uint8_t, kTracePageBytes> bytes{};
   if (TraceStoreHeld(d)) XmsLoad(d, bytes.data(), d.traceStore.handle, page, kTracePageBytes);
@@ -15,13 +15,13 @@ void LoadPage(Durnax& d, std::uint32_t page) {
   r.readPos.page = page;
 }
 
-void NextPage(Durnax& d) {
+void NextPage(TraceContext& d) {
   std::uint32_t next = d.trace.data.readPos.page + kTracePageBytes;
   if (next >= d.traceStore.sizeBytes) next = 0;
   LoadPage(d, next);
 }
 
-bool NextDataPage(Durnax& d, bool first, bool& last) {
+bool NextDataPage(TraceContext& d, bool first, bool& last) {
   last = true;
   if (!TraceStoreHeld(d)) return false;
   TraceDataRange& r = d.trace.data;
@@ -41,7 +41,7 @@ bool NextDataPage(Durnax& d, bool first, bool& last) {
   return false;
 }
 
-void FindTraceData(Durnax& d) {
+void FindTraceData(TraceContext& d) {
   if (!TraceStoreHeld(d)) return;
   LinkState& l = d.link;
   TraceStoreState& s = d.traceStore;
@@ -49,7 +49,7 @@ void FindTraceData(Durnax& d) {
     FlushTraceRing(d);
     const int end = l.TraceRingIndex < kTraceRingHalf ? kTraceRingHalf : kTraceRingSize;
     for (int i = l.TraceRingIndex; i < end; ++i) l.TraceRing[i] = TraceRecord{};
-    (end == kTraceRingHalf ? s.ringFirstHalfFull : s.ringSecondHalfFull) = true;
+    (end == kTraceRingHalf ? l.ringFirstHalfFull : l.ringSecondHalfFull) = true;
     FlushTraceRing(d);
     l.TraceRingIndex = 0;
   }

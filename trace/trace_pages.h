@@ -6,7 +6,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct TraceContext;
 
 // A place in the trace store: the byte offset of a page and a record number in it.
 struct StorePos {
@@ -27,15 +27,15 @@ struct TraceDataRange {
 
 // Reads the page at byte offset `page` into the buffer and puts the cursor there; without a
 // store the buffer holds empty records.
-void LoadPage(Durnax& d, std::uint32_t page);
+void LoadPage(TraceContext& d, std::uint32_t page);
 // The page after the cursor's, wrapping at the end of the store.
-void NextPage(Durnax& d);
+void NextPage(TraceContext& d);
 // The next page that holds data (its first record is not empty), from dataStart when
 // `first`; `last` tells whether the page is that of dataEnd. Returns whether the page
 // holds data. Without a store nothing is read: no data, and `last` is set.
-bool NextDataPage(Durnax& d, bool first, bool& last);
+bool NextDataPage(TraceContext& d, bool first, bool& last);
 // Completes the ring's current half with empty records and stores it, then finds the data:
 // from the oldest page that holds data to the newest page. Without a store nothing changes.
-void FindTraceData(Durnax& d);
+void FindTraceData(TraceContext& d);
 
 }  // namespace durnax

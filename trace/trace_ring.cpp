@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/durnax.h"
 #include "store/xms_store.h"
+#include "trace/trace_context.h"
 #include "ui/message_box.h"
 
 namespace durnax {
@@ -22,7 +22,7 @@ std::array<std::uint8_t, kTracePageBytes> EncodeRingHalf(const LinkState& l, int
 
 }  // namespace
 
-bool TraceStoreHeld(Durnax& d) {
+bool TraceStoreHeld(TraceContext& d) {
   TraceStoreState& s = d.traceStore;
   // A store set to fewer than 16 KB rounds down to no page at all.
   if (s.handle == 0 || s.sizeBytes < kTracePageBytes) return false;
@@ -34,27 +34,27 @@ bool TraceStoreHeld(Durnax& d) {
   return false;
 }
 
-void StoreTracePage(Durnax& d, const std::uint8_t* page) {
+void StoreTracePage(TraceContext& d, const std::uint8_t* page) {
   TraceStoreState& s = d.traceStore;
   XmsStore(d, page, s.handle, s.writePos, kTracePageBytes);
   s.writePos += kTracePageBytes;
   if (s.writePos >= s.sizeBytes) s.writePos = 0;
 }
 
-void FlushTraceRing(Durnax& d) {
-  TraceStoreState& s = d.traceStore;
-  if (!(s.ringFirstHalfFull || s.ringSecondHalfFull) || !TraceStoreHeld(d)) return;
-  if (s.ringFirstHalfFull) {
-    s.ringFirstHalfFull = false;
-    StoreTracePage(d, EncodeRingHalf(d.link, 0).data());
+void FlushTraceRing(TraceContext& d) {
+  LinkState& l = d.link;
+  if (!(l.ringFirstHalfFull || l.ringSecondHalfFull) || !TraceStoreHeld(d)) return;
+  if (l.ringFirstHalfFull) {
+    l.ringFirstHalfFull = false;
+    StoreTracePage(d, EncodeRingHalf(l, 0).data());
   }
-  if (s.ringSecondHalfFull) {
-    s.ringSecondHalfFull = false;
-    StoreTracePage(d, EncodeRingHalf(d.link, kTraceRingHalf).data());
+  if (l.ringSecondHalfFull) {
+    l.ringSecondHalfFull = false;
+    StoreTracePage(d, EncodeRingHalf(l, kTraceRingHalf).data());
   }
 }
 
-void ClearTraceStore(Durnax& d) {
+void ClearTraceStore(TraceContext& d) {
   if (!TraceStoreHeld(d)) return;
   TraceStoreState& s = d.traceStore;
   const bool capture = d.config.CaptureFlag;
@@ -63,8 +63,8 @@ void ClearTraceStore(Durnax& d) {
   for (int i = 0; i < kTraceRingHalf; ++i) d.link.TraceRing[i] = TraceRecord{};
   // A half still waiting for the flush belongs to what is cleared: stored later, it would
   // stand as the first page of the next recording.
-  s.ringFirstHalfFull = false;
-  s.ringSecondHalfFull = false;
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
   static const std::array<std::uint8_t, kTracePageBytes> kEmptyPage{};
   s.writePos = 0;
   do {
@@ -73,11 +73,11 @@ void ClearTraceStore(Durnax& d) {
   d.config.CaptureFlag = capture;
 }
 
-int PcTraceState(const Durnax& d) {
+int PcTraceState(const TraceContext& d) {
   return d.trace.slow.slowTraceState;
 }
 
-bool TellNoTraceStore(Durnax& d) {
+bool TellNoTraceStore(TraceContext& d) {
   if (TraceStoreHeld(d)) return false;
   d.trace.noStoreTold = true;
   ShowWarning(d, kNoStore, true);

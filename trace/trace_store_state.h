@@ -10,11 +10,12 @@ struct TraceStoreState {
   std::uint32_t sizeBytes = 0;
   std::uint16_t handle = 0;    // 0: no store could be reserved
   std::uint32_t writePos = 0;  // byte offset of the next page to be written
-  bool ringFirstHalfFull = false;
-  bool ringSecondHalfFull = false;
 };
 
 // One page of the store: 1024 records of 8 bytes, the size of a half of the trace ring.
 constexpr std::uint32_t kTracePageBytes = 8192;
+
+// The largest trace store the settings may ask for (TRACEBUFFERSIZE, in KB).
+constexpr std::int32_t kMaxTraceStoreKb = 9999;
 
 }  // namespace durnax

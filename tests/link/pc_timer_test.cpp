@@ -32,7 +32,7 @@ TEST(PcTimer, TicksAdvanceTheTraceClockPaceSamplesAndChainTheBiosTick) {
   for (const Case c : {Case{1, 1000, 10}, Case{5, 1000, 2}, Case{5, 499, 0}, Case{1, 99, 0}}) {
     testing::UiFixture f;
     Durnax& d = f.d();
-    d.pcTimer.TraceClock = 0xFFFFFFF0u;  // wraps on the way
+    d.link.TraceClock = 0xFFFFFFF0u;  // wraps on the way
     d.pcTimer.TimerDivisor = kFastTickDivisor;
     // A slow trace of one channel without a trigger: one record per sample.
     d.config.CaptureFlag = false;
@@ -44,7 +44,7 @@ TEST(PcTimer, TicksAdvanceTheTraceClockPaceSamplesAndChainTheBiosTick) {
     slow.SlowSamplePeriod = c.period;
     for (int i = 0; i < c.ticks; ++i) TimerTick(d);
     const int samples = d.link.TraceRingIndex;
-    EXPECT_EQ(d.pcTimer.TraceClock, 0xFFFFFFF0u + 10u * c.ticks);
+    EXPECT_EQ(d.link.TraceClock, 0xFFFFFFF0u + 10u * c.ticks);
     EXPECT_EQ(samples, c.samples) << c.period << " " << c.ticks;
     EXPECT_EQ(d.pcTimer.ChainAccumulator, (c.ticks * 1193u) % 65536u);
     EXPECT_EQ(d.pcTimer.chainedTicks, c.ticks * 1193u / 65536u);
@@ -62,7 +62,7 @@ TEST(PcTimer, ChainedTickWatchesTheLinkAndRunsAtTheBiosRate) {
   f.machine().delayMs(1000);
   // 1000 ticks of 0.99985 ms in a second, and the chained BIOS tick keeps pace with the
   // count the machine keeps.
-  EXPECT_NEAR(d.pcTimer.TraceClock, 10000u, 10u);
+  EXPECT_NEAR(d.link.TraceClock, 10000u, 10u);
   EXPECT_NEAR(static_cast<double>(d.pcTimer.chainedTicks), f.machine().biosTicks() - bios, 1.0);
   // Nothing arrived: the link is silent and due for re-synchronisation.
   EXPECT_TRUE(d.config.linkSilent);

@@ -144,24 +144,24 @@ TEST(SlowTrace, RingHalvesGoToTheStoreAndTheOldestPageIsOverwritten) {
   ToggleSlowTrace(d, d.trace.slowTraceSet);
   auto sample = [&](int n) {
     for (int i = 0; i < n; ++i) {
-      d.pcTimer.TraceClock += 1000;
+      d.link.TraceClock += 1000;
       SlowTraceSample(d);
     }
   };
   sample(341);
-  EXPECT_FALSE(d.traceStore.ringFirstHalfFull);
+  EXPECT_FALSE(d.link.ringFirstHalfFull);
   sample(1);
-  EXPECT_TRUE(d.traceStore.ringFirstHalfFull);
+  EXPECT_TRUE(d.link.ringFirstHalfFull);
   EXPECT_EQ(d.link.TraceRingIndex, 1026);
   EXPECT_EQ(d.link.TraceRing[1024].time, d.link.TraceRing[1023].time);
 
   std::vector<std::uint32_t> firstTimes;
   for (int flush = 0; flush < 3; ++flush) {
-    while (!d.traceStore.ringFirstHalfFull && !d.traceStore.ringSecondHalfFull) sample(1);
-    const int half = d.traceStore.ringFirstHalfFull ? 0 : kTraceRingHalf;
+    while (!d.link.ringFirstHalfFull && !d.link.ringSecondHalfFull) sample(1);
+    const int half = d.link.ringFirstHalfFull ? 0 : kTraceRingHalf;
     firstTimes.push_back(d.link.TraceRing[half].time);
     FlushTraceRing(d);
-    EXPECT_FALSE(d.traceStore.ringFirstHalfFull || d.traceStore.ringSecondHalfFull);
+    EXPECT_FALSE(d.link.ringFirstHalfFull || d.link.ringSecondHalfFull);
     EXPECT_EQ(d.traceStore.writePos, (flush + 1) % 2 * kTracePageBytes);
   }
   // The third page lies where the first was; the second stays and is now the oldest.
@@ -180,10 +180,10 @@ TEST(SlowTrace, RingHalvesGoToTheStoreAndTheOldestPageIsOverwritten) {
 TEST(SlowTrace, InDebugModeTheIdlePollFlushes) {
   TraceStoreFixture f(32);
   Durnax& d = f.d();
-  d.app.debugMode = true;
-  for (int i = 0; i < kTraceRingSize; ++i) AppendTraceRecord(d, TraceRecord{5, 1, 2});
+  d.ui.debugMode = true;
+  for (int i = 0; i < kTraceRingSize; ++i) AppendTraceRecord(d.link, TraceRecord{5, 1, 2});
   IdlePoll(d);
-  EXPECT_FALSE(d.traceStore.ringFirstHalfFull || d.traceStore.ringSecondHalfFull);
+  EXPECT_FALSE(d.link.ringFirstHalfFull || d.link.ringSecondHalfFull);
   EXPECT_EQ(d.traceStore.writePos, 2 * kTracePageBytes);
   EXPECT_EQ(f.page(kTracePageBytes)[1023], (TraceRecord{5, 1, 2}));
 }
@@ -196,7 +196,7 @@ TEST(SlowTrace, WithoutAStoreEveryStoreOperationDoesNothing) {
   Durnax& d = f.d();
   ASSERT_EQ(d.traceStore.handle, 0);
   const int blocks = d.xms.xmsHandleCount;
-  for (int i = 0; i < 1500; ++i) AppendTraceRecord(d, TraceRecord{4, 1, 2});
+  for (int i = 0; i < 1500; ++i) AppendTraceRecord(d.link, TraceRecord{4, 1, 2});
   const auto ring = d.link.TraceRing;
   const auto index = d.link.TraceRingIndex;
   f.slowSet({4}, kManualTrigger);
@@ -224,7 +224,7 @@ TEST(SlowTrace, WithoutAStoreEveryStoreOperationDoesNothing) {
   f.ui.machine().delayMs(500);
   TimerRemove(d);
 
-  EXPECT_TRUE(d.traceStore.ringFirstHalfFull);
+  EXPECT_TRUE(d.link.ringFirstHalfFull);
   EXPECT_EQ(d.link.TraceRingIndex, index);
   EXPECT_EQ(d.link.TraceRing, ring);
   EXPECT_EQ(d.traceStore.writePos, 0u);
@@ -240,7 +240,7 @@ TEST(SlowTrace, AStoreLostToADriverFailureIsNotWrittenAgain) {
   EXPECT_EQ(XmsAllocate(d, 60000), 0);  // reported; every block released
   ASSERT_TRUE(f.ui.screenHas("XMS-Error"));
   d.screen.clrScr();
-  d.traceStore.ringFirstHalfFull = true;
+  d.link.ringFirstHalfFull = true;
   FlushTraceRing(d);
   EXPECT_FALSE(f.ui.screenHas("XMS-Error"));
   EXPECT_EQ(d.traceStore.handle, 0);
@@ -261,7 +261,7 @@ TEST(SlowTrace, KeepsRecordingElsewhereAndOverwritesTheOldestPages) {
   s.triggerMode = kManualTrigger;
   TakeOverSlowTraceSet(d, s);
   ToggleSlowTrace(d, s);
-  const std::uint32_t start = d.pcTimer.TraceClock;
+  const std::uint32_t start = d.link.TraceClock;
   h.press("8");  // File Operations
   ASSERT_TRUE(h.screenHas("File Operations"));
   h.wait(Millis(35000));  // 100 records a second: three pages

@@ -162,7 +162,7 @@ TEST(TraceDataFile, SaveWritesThePagesThatHoldDataOldestFirst) {
     Durnax& d = f.d();
     d.config.CaptureFlag = false;
     for (int i = 0; i < c.records; ++i) {
-      AppendTraceRecord(d, Numbered(i));
+      AppendTraceRecord(d.link, Numbered(i));
       FlushTraceRing(d);
     }
     FindTraceData(d);
@@ -242,7 +242,7 @@ TEST(TraceDataFile, DamagedOrMissingFilesChangeNothing) {
     SCOPED_TRACE(c.name);
     TraceStoreFixture f(16);
     Durnax& d = f.d();
-    for (int i = 0; i < 1024; ++i) AppendTraceRecord(d, Numbered(i));
+    for (int i = 0; i < 1024; ++i) AppendTraceRecord(d.link, Numbered(i));
     FlushTraceRing(d);
     const std::vector<TraceRecord> before = f.page(0);
     if (c.bytes)
@@ -268,7 +268,7 @@ TEST(TraceDataFile, FileOperationsSavesTheRecordsStillInTheRing) {
   TraceStoreFixture f(16);
   Durnax& d = f.d();
   d.config.CaptureFlag = false;
-  for (int i = 0; i < 10; ++i) AppendTraceRecord(d, Numbered(i));
+  for (int i = 0; i < 10; ++i) AppendTraceRecord(d.link, Numbered(i));
   std::vector<std::string> keys = {"3"};
   for (const auto& k : TypedName("ring")) keys.push_back(k);
   keys.emplace_back("0");

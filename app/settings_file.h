@@ -1,10 +1,6 @@
 #pragma once
-#include <cstdint>
 
 namespace durnax {
-
-// The largest trace store the settings may ask for (TRACEBUFFERSIZE, in KB).
-constexpr std::int32_t kMaxTraceStoreKb = 9999;
 
 struct Durnax;
 

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+#include "config/configuration.h"
+#include "ui/ui_context.h"
+
+namespace durnax {
+
+// The entries of the file operations whose work lies on the trace floor above; that floor
+// installs them. An entry not installed returns to the menu at once.
+struct TraceFileDuties {
+  std::function<void()> saveTrace;  // "SAVE Trace"
+  std::function<void()> loadTrace;  // "LOAD Trace"
+};
+
+// The configuration tables with the screens below them: files, settings, file operations.
+struct ConfigContext : UiContext {
+  explicit ConfigContext(Machine& m) : UiContext(m) {
+    headerText = [this] { return HeaderText(config); };
+  }
+
+  Configuration config;
+  TraceFileDuties traceFiles;
+};
+
+}  // namespace durnax

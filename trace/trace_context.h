@@ -1,0 +1,19 @@
+#pragma once
+#include "link/link_context.h"
+#include "trace/pc_timer.h"
+#include "trace/trace_state.h"
+#include "trace/trace_store_state.h"
+
+namespace durnax {
+
+// The PC timer, the trace store and the traces over the link that delivers the traced values.
+// Its constructor installs the trace files' entries of the file operations.
+struct TraceContext : LinkContext {
+  explicit TraceContext(Machine& m);
+
+  PcTimerState pcTimer;
+  TraceStoreState traceStore;
+  TraceState trace;
+};
+
+}  // namespace durnax
