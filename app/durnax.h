@@ -5,9 +5,11 @@
 #include "app/app_state.h"
 #include "config/configuration.h"
 #include "editors/parameter_editor_state.h"
+#include "graphics/graphics_state.h"
 #include "link/link_state.h"
 #include "platform/machine.h"
 #include "platform/screen_lib.h"
+#include "store/xms_picture_store.h"
 #include "store/xms_store.h"
 #include "trace/pc_timer.h"
 #include "trace/trace_store_state.h"
@@ -34,6 +36,8 @@ struct Durnax {
   AppState app;
   ParameterEditorState parameterEditor;
   MemoryDumpState memoryDump;
+  GraphicsState graphics{machine};
+  XmsPictureStore pictures{*this};
 };
 
 }  // namespace durnax
