@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/list_state.h"
+
 namespace durnax {
 
 // The file the screen masks are read from.
@@ -16,9 +18,9 @@ struct MaskUse {
   std::string_view name;
   // The letters the screen fills or jumps to.
   std::string_view letters;
-  // The list's last item + 1 and its width: the mask's lines and columns must fit.
-  int lines = 0;
-  int columns = 0;
+  // The list the screen runs over the mask, as it starts: the mask's lines and columns must
+  // fit its last item and width, and its fields its visible rows.
+  ListState list;
   // Letters that must be the first field of their line (a hot key goes to field 1 of it).
   std::string_view firstOnLine;
   // Pairs of letters: the second is the field right after the first on the same line.
@@ -28,17 +30,29 @@ struct MaskUse {
 // The trace set-up screens: channels A..J, each with its trigger marker K..T right after it
 // (so the second field on the line of A is the marker of channel 1), trigger level U,
 // amount V, sample time W and trigger mode X.
-inline constexpr MaskUse kSlowTraceMask{
-    "PC long time trace", "ABCDEFGHIJKLMNOPQRSTUVWX", 15, 66, "A", "AKBLCMDNEOFPGQHRISJT"};
-inline constexpr MaskUse kFastTraceMask{
-    "Converter internal trace", "ABCDEFGHIJKLMNOPQRSTUVWX", 15, 66, "A", "AKBLCMDNEOFPGQHRISJT"};
+inline constexpr ListState kTraceList{
+    .cur = 1, .last = 14, .x = 8, .y = 6, .width = 66, .span = 13, .attr = 0x70, .fieldAttr = 0x1F};
+inline constexpr MaskUse kSlowTraceMask{"PC long time trace", "ABCDEFGHIJKLMNOPQRSTUVWX",
+                                        kTraceList, "A", "AKBLCMDNEOFPGQHRISJT"};
+inline constexpr MaskUse kFastTraceMask{"Converter internal trace", "ABCDEFGHIJKLMNOPQRSTUVWX",
+                                        kTraceList, "A", "AKBLCMDNEOFPGQHRISJT"};
 // The timing diagram's pane dialogs: curves A..D, value axis E..G, time axis H..J, the
 // horizontal axis K..M of X-Y mode only, modes N..P, time units Q..T and curve bits U..X.
-inline constexpr MaskUse kPaneDefaultMask{
-    "Timing Default", "ABCDEFGHIJNOPQRSTUVWX", 21, 56, "", ""};
-inline constexpr MaskUse kPaneXyMask{"Timing X-Y", "ABCDEFGHIJKLMNOPQRSTUVWX", 21, 56, "", ""};
+inline constexpr ListState kPaneList{.cur = 1,
+                                     .last = 20,
+                                     .x = 13,
+                                     .y = 9,
+                                     .width = 56,
+                                     .span = 20,
+                                     .attr = 0x70,
+                                     .fieldAttr = 0x1F};
+inline constexpr MaskUse kPaneDefaultMask{"Timing Default", "ABCDEFGHIJNOPQRSTUVWX", kPaneList, "",
+                                          ""};
+inline constexpr MaskUse kPaneXyMask{"Timing X-Y", "ABCDEFGHIJKLMNOPQRSTUVWX", kPaneList, "", ""};
 // The time scale of new panes: the time axis and the units.
-inline constexpr MaskUse kTimeScaleMask{"Time Scale", "HIJQRST", 9, 50, "", ""};
+inline constexpr ListState kTimeScaleList{
+    .cur = 1, .last = 8, .x = 15, .y = 15, .width = 50, .span = 8, .attr = 0x70, .fieldAttr = 0x1F};
+inline constexpr MaskUse kTimeScaleMask{"Time Scale", "HIJQRST", kTimeScaleList, "", ""};
 
 std::span<const MaskUse> MaskUses();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
+#include "graphics/graphics_screen.h"
 #include "lists/list_marks.h"
 #include "lists/mask_catalogue.h"
 #include "tests/harness/file_text.h"
@@ -57,7 +58,8 @@ TEST(MaskFields, FaultsNameTheLineAndTheField) {
 }
 
 TEST(MaskCatalogue, FaultsNameTheMaskAndTheLetter) {
-  const MaskUse use{"Form", "ABK", 3, 20, "A", "AK"};
+  // Four lines of 20 columns, the first three shown at once.
+  const MaskUse use{"Form", "ABK", ListState{.last = 3, .width = 20, .span = 2}, "A", "AK"};
   struct Case {
     std::vector<std::string> lines;
     std::string fault;  // empty: the mask serves
@@ -66,7 +68,11 @@ TEST(MaskCatalogue, FaultsNameTheMaskAndTheLetter) {
   const Case cases[] = {
       {{"Form", a + " " + k, b, "", ""}, ""},  // empty lines at the end do not count
       {{"Form", a + " " + k, ""}, "mask \"Form\": lacks field B"},
-      {{"Form", a + " " + k, "", b}, "mask \"Form\": 4 lines, the screen shows 3"},
+      // Lines beyond the list's last are not loaded.
+      {{"Form", a + " " + k, "", "", b}, "mask \"Form\": 5 lines, the screen shows 4"},
+      {{"Form", a + " " + k, "", "", b}, "mask \"Form\": lacks field B"},
+      {{"Form", a + " " + k, "", b},
+       "mask \"Form\": field B on line 3 lies below the rows the screen shows"},
       {{"Form", a + " " + k + std::string(15, '.'), b},
        "mask \"Form\": line 1 is 21 columns wide, the screen shows 20"},
       {{"Form", k + " " + a, b}, "mask \"Form\": field A is not the first field of its line"},
@@ -84,29 +90,20 @@ TEST(MaskCatalogue, FaultsNameTheMaskAndTheLetter) {
   }
 }
 
-// The list state of a screen that shows the mask of `use`.
-ListState StateFor(const MaskUse& use) {
-  ListState s;
-  s.cur = 1;
-  s.last = static_cast<std::int16_t>(use.lines - 1);
-  s.x = 8;
-  s.y = 4;
-  s.width = static_cast<std::int16_t>(use.columns);
-  s.span = static_cast<std::int16_t>(std::min(use.lines - 1, 19));
-  s.attr = 0x70;
-  s.fieldAttr = 0x1F;
-  return s;
-}
-
 TEST(ScreenMask, EveryShippedMaskOpensWithTheFieldsItsScreenFills) {
   for (const MaskUse& use : MaskUses()) {
     SCOPED_TRACE(use.name);
     UiFixture f;
     Durnax& d = f.d();
     MaskFieldTable table;
-    const ListState state = StateFor(use);
+    const ListState state = use.list;
+    // The diagram's dialogs are taller than the text screen: they open over graphics.
+    const bool graphics = state.y + state.span + 2 > TextVideo::kRows;
+    if (graphics) GraphicsStart(d.graphics);
     ASSERT_TRUE(OpenMask(d, table, state, use.name, "~F1~-end"));
-    EXPECT_NE(f.row(state.y - 2).find(std::string(use.name)), std::string::npos);
+    if (!graphics) {
+      EXPECT_NE(f.row(state.y - 2).find(std::string(use.name)), std::string::npos);
+    }
     for (char c : use.letters) {
       const MaskField& field = table[MaskLetter(c)];
       ASSERT_TRUE(field.present()) << c;
@@ -143,7 +140,7 @@ TEST(ScreenMask, MissingFileOrMaskIsNamedAndNoFormIsShown) {
     f.feed({"Enter"});
     MaskFieldTable table;
     table[0].position = 9;
-    EXPECT_FALSE(OpenMask(d, table, StateFor(kSlowTraceMask), kSlowTraceMask.name, ""));
+    EXPECT_FALSE(OpenMask(d, table, kSlowTraceMask.list, kSlowTraceMask.name, ""));
     EXPECT_TRUE(f.saw(c.warning));
     EXPECT_TRUE(d.ui.openWindows.empty());
     EXPECT_EQ(f.machine().video.memory, screenBefore);
