@@ -14,6 +14,7 @@
 #include "trace/pc_timer.h"
 #include "trace/trace_store_state.h"
 #include "ui/ui_state.h"
+#include "views/display_state.h"
 #include "views/memory_dump_state.h"
 
 namespace durnax {
@@ -36,6 +37,7 @@ struct Durnax {
   AppState app;
   ParameterEditorState parameterEditor;
   MemoryDumpState memoryDump;
+  DisplayState display;
   GraphicsState graphics{machine};
   XmsPictureStore pictures{*this};
 };

@@ -11,6 +11,7 @@
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "views/display_instruments.h"
 #include "views/memory_dump.h"
 
 namespace durnax {
@@ -39,6 +40,9 @@ bool RunMainMenuChoice(Durnax& d) {
       break;
     case 3:
       MemoryDump(d);
+      break;
+    case 4:
+      DisplayInstruments(d);
       break;
     case 5:
       ErrorBufferMenu(d);

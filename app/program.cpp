@@ -14,6 +14,7 @@
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
 #include "trace/pc_timer.h"
+#include "trace/trace_ring.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -138,11 +139,7 @@ void ReserveTraceStore(Durnax& d) {
   }
   d.traceStore.ringFirstHalfFull = false;
   d.traceStore.ringSecondHalfFull = false;
-  if (d.traceStore.handle != 0) {
-    static const std::uint8_t kZeroPage[kTraceStorePageBytes] = {};
-    for (std::uint32_t at = 0; at < d.traceStore.sizeBytes; at += kTraceStorePageBytes)
-      XmsStore(d, kZeroPage, d.traceStore.handle, at, kTraceStorePageBytes);
-  }
+  ClearTraceStore(d);
 }
 
 void ExitHandler(Durnax& d) {

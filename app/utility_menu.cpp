@@ -8,7 +8,9 @@
 #include "app/durnax.h"
 #include "ui/help_viewer.h"
 #include "ui/menu.h"
+#include "ui/screen.h"
 #include "ui/windows.h"
+#include "views/controller_load.h"
 
 namespace durnax {
 namespace {
@@ -37,7 +39,8 @@ void UtilityMenu(Durnax& d) {
         ConverterStatistic(d);
         break;
       case 3:
-        // The controller load screen joins here with the graphics screens.
+        ControllerLoad(d);
+        DrawBackground(d);
         break;
       case 4:
         ShowHelp(d, "Converter Interface");

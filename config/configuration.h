@@ -135,6 +135,10 @@ void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t colum
                          std::uint8_t row);
 void PopStatusIndicator(Configuration& c);
 
+// The format of variable v; a number outside a table means its spare entry (variable 0,
+// format 80).
+const FormatDef& VariableFormat(const Configuration& c, int v);
+
 // Letters a..z to A..Z; every other byte, those above 127 included, stays.
 std::string UpperText(std::string_view text);
 

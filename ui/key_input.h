@@ -11,6 +11,8 @@ std::uint8_t ReadKeyCode(Durnax& d);
 // unchanged; Shift+Tab and Up move to the previous field and come back as Up, Tab and Down
 // to the next one and come back as Down; other keys are ignored.
 void ReadFieldKey(Durnax& d, std::uint8_t& keyCode, int& field, int count);
+// Takes at most one waiting key, without waiting; true when it was Esc.
+bool EscPressed(Durnax& d);
 // Reads and discards every key waiting in the keyboard buffer.
 void DiscardWaitingKeys(Durnax& d);
 

@@ -162,6 +162,24 @@ TEST_F(SimConverterTest, ControllerLoadIsSixtyFourBytes) {
   }
 }
 
+TEST_F(SimConverterTest, ControllerLoadMovesAndItsMaximaAreResetNowAndThen) {
+  std::set<int> actuals;
+  int maximaFallen = 0;
+  std::vector<std::uint8_t> before = Reply({0x1B, 0xEE, 0x02}, 0xEE, Millis(1000));
+  for (int k = 0; k < 60; ++k) {
+    const auto load = Reply({0x1B, 0xEE, 0x02}, 0xEE, Millis(1000));
+    ASSERT_EQ(load.size(), 64u);
+    actuals.insert(load[2] | (load[3] << 8));
+    bool fallen = false;
+    for (int i = 32; i < 64; i += 2)
+      fallen = fallen || (load[i] | (load[i + 1] << 8)) < (before[i] | (before[i + 1] << 8));
+    maximaFallen += fallen;
+    before = load;
+  }
+  EXPECT_GT(actuals.size(), 30u) << "the current control loop's load moves";
+  EXPECT_GE(maximaFallen, 2) << "in a minute the maxima are reset more than once";
+}
+
 TEST_F(SimConverterTest, FastListLimitsTheStream) {
   Send({0x1B, 0xE4, 0, 8});
   Send({0x1B, 0xE4, 1, 14});
