@@ -8,12 +8,12 @@
 #include <array>
 
 #include "app/durnax.h"
+#include "platform/number_format.h"
 #include "platform/number_text.h"
 #include "platform/secret_file.h"
 #include "ui/conversions.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
-#include "ui/number_format.h"
 
 namespace durnax {
 namespace {

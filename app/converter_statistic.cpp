@@ -8,10 +8,10 @@
 #include "link/converter_queries.h"
 #include "link/transactions.h"
 #include "link/uart_driver.h"
+#include "platform/number_format.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"
-#include "ui/number_format.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 

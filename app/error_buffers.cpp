@@ -6,11 +6,11 @@
 #include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/transactions.h"
+#include "platform/number_format.h"
 #include "ui/help_viewer.h"
 #include "ui/key_input.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
-#include "ui/number_format.h"
 #include "ui/windows.h"
 
 namespace durnax {
@@ -50,12 +50,12 @@ void ShowErrorCounters(Durnax& d) {
     return;
   }
   SavedLineBuffer saved(d);
-  d.config.clearLines();
+  d.ui.clearLines();
   ReadErrorCounters(d);
   if (!d.link.transactionFailed) {
     int j = 0;
     for (int e = 0; e < 256; ++e)
-      if (d.config.errorCounters[e] != 0) d.config.setLine(j++, ErrorCounterLine(d.config, e));
+      if (d.config.errorCounters[e] != 0) d.ui.setLine(j++, ErrorCounterLine(d.config, e));
     ShowTextBox(d, kBoxColumn, kBoxLines, kBoxAttribute, kBoxTitle, " Error Counters  ");
   }
   saved.Restore();
@@ -63,12 +63,12 @@ void ShowErrorCounters(Durnax& d) {
 
 void ShowErrorSequence(Durnax& d) {
   SavedLineBuffer saved(d);
-  d.config.clearLines();
+  d.ui.clearLines();
   ReadErrorSequence(d);
   if (!d.link.transactionFailed) {
     int k = 0;
     for (std::uint8_t e : d.config.errorSequence)
-      if (e != 0) d.config.setLine(k++, ErrorSequenceLine(d.config, e));
+      if (e != 0) d.ui.setLine(k++, ErrorSequenceLine(d.config, e));
     ShowTextBox(d, kBoxColumn, kBoxLines, kBoxAttribute, kBoxTitle, " Errorsequenz  ");
   }
   saved.Restore();

@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <iostream>
 #include <new>
 #include <string>
 
@@ -8,8 +7,8 @@
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
+#include "app/settings_file.h"
 #include "config/config_files.h"
-#include "config/settings_file.h"
 #include "editors/parameter_editor.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
@@ -36,14 +35,14 @@ void InitTextUserInterface(Durnax& d) {
   d.ui.screenSaveBlock = XmsAllocate(d, 64);
   d.ui.lastResyncTick = d.machine.biosTicks();
   d.ui.watchdogRxCount = 0;
-  d.traceStore.ringFirstHalfFull = false;
-  d.traceStore.ringSecondHalfFull = false;
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
 }
 
 void MainProgram(Durnax& d) {
   d.app.mainMenuChoice = 0;
   d.screen.noSound();
-  d.app.startingUp = true;
+  d.ui.startingUp = true;
   d.ui.editorEscaped = false;
 
   d.screen.textBackground(colour::kBlue);
@@ -62,11 +61,11 @@ void MainProgram(Durnax& d) {
   UartOpen(d, d.link.comPortName, d.link.baudRate);
   d.app.exitHandlerInstalled = true;
   ReserveTraceStore(d);
-  if (!d.app.debugMode) TimerInstall(d, kFastTickDivisor);
+  if (!d.ui.debugMode) TimerInstall(d, kFastTickDivisor);
   d.app.parameterFileName = d.config.projectName + ".PAR";
   LoadConfiguration(d);
   d.config.docuFileName = DocuFileNameFor(d.config.configName);
-  d.app.startingUp = false;
+  d.ui.startingUp = false;
 
   bool quit = false;
   while (!quit) {
@@ -85,19 +84,14 @@ void MainProgram(Durnax& d) {
 
 }  // namespace
 
-void FinalLine(Durnax& d, std::string_view line) {
-  d.screen.writeLine(line);
-  d.app.finalMessages.emplace_back(line);
-}
-
 void ExtendedMemoryStartCheck(Durnax& d) {
   d.screen.clrScr();
   if (!XmsDetect(d)) {
-    FinalLine(d, "No XMS available");
-    FinalLine(d,
-              "\xE6"
-              "C should be at least 80386 with 2 MB RAM");
-    FinalLine(d, "EMM386 should be installed");
+    WriteFinalLine(d, "No XMS available");
+    WriteFinalLine(d,
+                   "\xE6"
+                   "C should be at least 80386 with 2 MB RAM");
+    WriteFinalLine(d, "EMM386 should be installed");
     d.machine.halt(0);
   }
   std::uint16_t largest = 0, total = 0;
@@ -116,7 +110,7 @@ void StartUpUnits(Durnax& d) {
   try {
     InitConfiguration(d.config);
   } catch (const std::bad_alloc&) {
-    FinalLine(d, "not enough DOS memory");
+    WriteFinalLine(d, "not enough DOS memory");
     d.screen.readKey();
     d.machine.halt(0);
   }
@@ -137,8 +131,8 @@ void ReserveTraceStore(Durnax& d) {
     d.traceStore.sizeBytes =
         d.traceStore.sizeKb * 1024 / kTraceStorePageBytes * kTraceStorePageBytes;
   }
-  d.traceStore.ringFirstHalfFull = false;
-  d.traceStore.ringSecondHalfFull = false;
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
   ClearTraceStore(d);
 }
 
@@ -163,7 +157,7 @@ int RunProgram(Durnax& d) {
     code = h.code;
   } catch (const RunTimeError& e) {
     code = e.code;
-    d.app.finalMessages.push_back("Runtime error " + std::to_string(e.code) + ": " + e.message);
+    d.finalMessages.push_back("Runtime error " + std::to_string(e.code) + ": " + e.message);
   }
   if (d.app.exitHandlerInstalled) {
     try {

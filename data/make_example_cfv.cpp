@@ -12,7 +12,7 @@
 
 #include "config/config_file_codec.h"
 #include "config/configuration.h"
-#include "link/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "platform/number_text.h"
 
 namespace {

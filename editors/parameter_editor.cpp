@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/durnax.h"
+#include "editors/editor_context.h"
 #include "editors/parameter_entry.h"
 #include "editors/parameter_line.h"
 #include "link/commands.h"
 #include "link/converter_queries.h"
-#include "link/decimal_text.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
 #include "lists/selection_list.h"
+#include "platform/decimal_text.h"
 #include "ui/conversions.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"
@@ -34,7 +34,7 @@ constexpr std::uint8_t kIndicatorMode = 0;
 constexpr std::uint8_t kIndicatorColumn = 55;
 constexpr std::uint8_t kIndicatorRow = 24;
 
-void OpenEditorWindow(Durnax& d) {
+void OpenEditorWindow(EditorContext& d) {
   const ListState& s = d.parameterEditor.list;
   DrawBackground(d);
   FillRow(d, TextVideo::kRows, colour::kBlue);
@@ -59,21 +59,21 @@ void KeepCursorInList(ListState& s, int lastParameter) {
   s.top = static_cast<std::int16_t>(top);
 }
 
-int LineNumber(const Durnax& d, int item) {
-  const std::string line = d.config.line(item);
+int LineNumber(const EditorContext& d, int item) {
+  const std::string line = d.ui.line(item);
   long number = -1;
   if (line.size() < 5 || !ParseDecimalInteger(Trim(line.substr(1, 4)), number)) return -1;
   return (number >= 1 && number < Configuration::kParameters) ? static_cast<int>(number) : -1;
 }
 
 // Closes the window and lines of the last build, then builds again.
-void RebuildParameterList(Durnax& d, SelectionList& list) {
+void RebuildParameterList(EditorContext& d, SelectionList& list) {
   CloseWindow(d);
   BuildParameterList(d);
   list.ResetRowCache();
 }
 
-void RunCommandKey(Durnax& d, SelectionList& list, std::uint8_t code) {
+void RunCommandKey(EditorContext& d, SelectionList& list, std::uint8_t code) {
   switch (code) {
     case key::kF1:
       if (SetDefaultParameters(d)) RebuildParameterList(d, list);
@@ -98,9 +98,9 @@ void RunCommandKey(Durnax& d, SelectionList& list, std::uint8_t code) {
   }
 }
 
-void RunParameterList(Durnax& d) {
+void RunParameterList(EditorContext& d) {
   ListState& state = d.parameterEditor.list;
-  const ListItems items = LineBufferItems(d.config);
+  const ListItems items = LineBufferItems(d.ui);
   SelectionList list(d, state, items);
   for (;;) {
     state.result = list_result::kCancelled;
@@ -130,24 +130,24 @@ void RunParameterList(Durnax& d) {
 
 }  // namespace
 
-void BuildParameterList(Durnax& d) {
+void BuildParameterList(EditorContext& d) {
   ListState& s = d.parameterEditor.list;
   OpenEditorWindow(d);
   int item = 0;
   for (int n = 1; n < Configuration::kParameters; ++n) {
     if (!ParameterListed(d.config, n)) continue;
-    d.config.setLine(item++, FormatParameterLine(d.config, n));
+    d.ui.setLine(item++, FormatParameterLine(d.config, n));
   }
   const int lastParameter = item - 1;
   if (item > 0) {
     // Bordered rows without fields fill a short list, so the cursor never rests on them.
-    while (item <= s.span) d.config.setLine(item++, kBlankParameterRow);
+    while (item <= s.span) d.ui.setLine(item++, kBlankParameterRow);
   }
   s.last = static_cast<std::int16_t>(item - 1);
   KeepCursorInList(s, lastParameter);
 }
 
-void ApplyParameterEdit(Durnax& d, std::string_view text) {
+void ApplyParameterEdit(EditorContext& d, std::string_view text) {
   const ListState& s = d.parameterEditor.list;
   const int number = LineNumber(d, s.cur);
   if (number < 0) return;
@@ -161,10 +161,10 @@ void ApplyParameterEdit(Durnax& d, std::string_view text) {
   } else {
     Beep(d);
   }
-  d.config.setLine(s.cur, FormatParameterLine(d.config, number));
+  d.ui.setLine(s.cur, FormatParameterLine(d.config, number));
 }
 
-bool SetDefaultParameters(Durnax& d) {
+bool SetDefaultParameters(EditorContext& d) {
   if (!AskYesNo(d, "Overwrite all parameters with default values?")) return false;
   SetCommand(d, command::kDefaults, {command::kDefaultsKey});
   SendOnly(d);
@@ -172,7 +172,7 @@ bool SetDefaultParameters(Durnax& d) {
   return true;
 }
 
-EepromOutcome ProgramEeprom(Durnax& d) {
+EepromOutcome ProgramEeprom(EditorContext& d) {
   const std::uint8_t status = ReadEepromStatus(d);
   if (status == command::kEepromWritable) {
     if (!AskYesNo(d, "Overwrite EEPROM?  <Y> <N>")) return EepromOutcome::kDeclined;
@@ -188,7 +188,7 @@ EepromOutcome ProgramEeprom(Durnax& d) {
   return EepromOutcome::kNotReady;
 }
 
-void EditParameters(Durnax& d) {
+void EditParameters(EditorContext& d) {
   PushStatusIndicator(d.config, kIndicatorMode, kIndicatorColumn, kIndicatorRow);
   SavedLineBuffer saved(d);
 
@@ -203,7 +203,7 @@ void EditParameters(Durnax& d) {
   PopStatusIndicator(d.config);
 }
 
-void ResetParameterEditorState(Durnax& d) {
+void ResetParameterEditorState(EditorContext& d) {
   ListState& s = d.parameterEditor.list;
   s.cur = 1;
   s.field = 1;

@@ -6,7 +6,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // Opens the window of a screen mask around the list geometry of `state` (title: the mask's
 // name) and loads the mask from the mask file into lineBuffer: lines 0..last with the field
@@ -16,7 +16,7 @@ struct Durnax;
 //
 // False when there is no mask to show (the file or the mask in it is missing): the user was
 // told which, no window is open, and the caller returns instead of showing an empty form.
-bool OpenMask(Durnax& d, MaskFieldTable& table, const ListState& state, std::string_view name,
+bool OpenMask(UiContext& d, MaskFieldTable& table, const ListState& state, std::string_view name,
               std::string_view keyBar);
 
 }  // namespace durnax

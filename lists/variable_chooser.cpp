@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/durnax.h"
 #include "graphics/graphics_screen.h"
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 #include "ui/windows.h"
 
 namespace durnax {
@@ -43,18 +43,17 @@ std::string VariableListLine(std::string_view name) {
   return line;
 }
 
-bool SelectVariable(Durnax& d, int column, std::string& text, std::uint16_t& variable,
+bool SelectVariable(UiContext& d, int column, std::string& text, std::uint16_t& variable,
                     std::span<const VariableChoice> choices) {
   SavedLineBuffer saved(d);
   const bool graphics = !TextScreenShown(d);
-  const std::uint16_t picture =
-      graphics ? SaveGraphicsScreen(d.machine, d.graphics, d.pictures) : 0;
+  const std::uint16_t picture = graphics ? SaveGraphicsScreen(d) : 0;
 
   const int count =
-      static_cast<int>(std::min<std::size_t>(choices.size(), Configuration::kLineBufferLines));
+      static_cast<int>(std::min<std::size_t>(choices.size(), UiState::kLineBufferLines));
   ListState state = ChooserGeometry(std::clamp(column, kFirstColumn, kLastColumn), count);
-  d.config.clearLines();
-  for (int k = 0; k < count; ++k) d.config.setLine(k, VariableListLine(choices[k].name));
+  d.ui.clearLines();
+  for (int k = 0; k < count; ++k) d.ui.setLine(k, VariableListLine(choices[k].name));
 
   OpenWindow(d, state.x - 3, state.y - 5, state.x + state.width + 3, state.y + state.span + 2,
              colour::kWhite, colour::kCyan, false, "Select Variable", "", kDoubleFrame);
@@ -63,7 +62,7 @@ bool SelectVariable(Durnax& d, int column, std::string& text, std::uint16_t& var
   WriteAt(d, state.x, state.y - 3, std::string(static_cast<std::size_t>(state.width), ' '));
   WriteAt(d, state.x + 1, state.y - 3, std::string_view(text).substr(0, state.width - 1));
 
-  const ListItems items = LineBufferItems(d.config);
+  const ListItems items = LineBufferItems(d.ui);
   bool chosen = false;
   {
     SearchSelectionList list(d, state, items);
@@ -88,7 +87,7 @@ bool SelectVariable(Durnax& d, int column, std::string& text, std::uint16_t& var
   // comes back whole.
   CloseWindow(d);
   if (graphics) {
-    RestoreGraphicsScreen(d.machine, d.pictures, picture);
+    RestoreGraphicsScreen(d, picture);
     d.pictures.release(picture);
   }
   saved.Restore();

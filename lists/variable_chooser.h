@@ -6,7 +6,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // A variable the chooser offers: its number and name, in the order the list shows them.
 struct VariableChoice {
@@ -24,7 +24,7 @@ std::string VariableListLine(std::string_view name);
 //
 // True when the user chose: `variable` is the chosen number, 0 for an empty search line
 // confirmed with Enter, and `text` the chosen or typed name. False when the user cancelled.
-bool SelectVariable(Durnax& d, int column, std::string& text, std::uint16_t& variable,
+bool SelectVariable(UiContext& d, int column, std::string& text, std::uint16_t& variable,
                     std::span<const VariableChoice> choices);
 
 }  // namespace durnax

@@ -1,19 +1,20 @@
 #include "trace/trace_ring.h"
 
+#include <algorithm>
 #include <array>
 
-#include "app/durnax.h"
 #include "store/xms_store.h"
+#include "trace/trace_context.h"
 
 namespace durnax {
 
-void FlushTraceRing(Durnax& d) {
+void FlushTraceRing(TraceContext& d) {
   // Nothing records into the ring while no trace runs; the flags stay clear.
-  d.traceStore.ringFirstHalfFull = false;
-  d.traceStore.ringSecondHalfFull = false;
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
 }
 
-void ClearTraceStore(Durnax& d) {
+void ClearTraceStore(TraceContext& d) {
   const bool capture = d.config.CaptureFlag;
   d.config.CaptureFlag = false;
   LinkState& l = d.link;
@@ -33,7 +34,7 @@ void ClearTraceStore(Durnax& d) {
   d.config.CaptureFlag = capture;
 }
 
-int PcTraceState(const Durnax&) {
+int PcTraceState(const TraceContext&) {
   return 1;
 }
 

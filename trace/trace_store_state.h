@@ -10,8 +10,6 @@ struct TraceStoreState {
   std::uint16_t handle = 0;
   // Byte offset of the next page to be written: the oldest page of the ring of pages.
   std::uint32_t writePos = 0;
-  bool ringFirstHalfFull = false;
-  bool ringSecondHalfFull = false;
 };
 
 }  // namespace durnax

@@ -1,6 +1,6 @@
 #include "ui/help_topic.h"
 
-#include "config/configuration.h"
+#include "ui/conversions.h"
 
 namespace durnax {
 namespace {

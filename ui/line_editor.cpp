@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/durnax.h"
-#include "lists/cursor_attr_table.h"
 #include "ui/conversions.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 #include "ui/windows.h"
 
 namespace durnax {
@@ -19,7 +19,7 @@ constexpr int kAskTextWidth = 16;
 
 // Text screen: characters and attribute straight into video memory, so that a field that
 // touches the last column of the screen never scrolls it.
-void PutField(Durnax& d, const LineEditor& e, std::string_view text, std::uint8_t attribute) {
+void PutField(UiContext& d, const LineEditor& e, std::string_view text, std::uint8_t attribute) {
   if (e.y < 1 || e.y > TextVideo::kRows) return;
   int room = TextVideo::kColumns - e.x + 1;
   if (room <= 0) return;
@@ -28,7 +28,7 @@ void PutField(Durnax& d, const LineEditor& e, std::string_view text, std::uint8_
   if (!shown.empty()) SetRowAttributes(d, e.y, e.x, static_cast<int>(shown.size()), attribute);
 }
 
-std::string ScreenCharacters(const Durnax& d, int x, int y, int width) {
+std::string ScreenCharacters(const UiContext& d, int x, int y, int width) {
   std::string s;
   if (y < 1 || y > TextVideo::kRows) return s;
   for (int c = x; c < x + width && c <= TextVideo::kColumns; ++c)
@@ -42,20 +42,20 @@ void ClampCursor(LineEditor& e) {
 }
 
 // The hardware cursor marks where the next character goes while the editor waits.
-void ShowFieldCursor(Durnax& d, const LineEditor& e) {
+void ShowFieldCursor(UiContext& d, const LineEditor& e) {
   if (!TextScreenShown(d)) return;
   d.machine.video.cursorColumn = std::clamp(e.x + e.cursor - 1, 1, TextVideo::kColumns);
   d.machine.video.cursorRow = std::clamp<int>(e.y, 1, TextVideo::kRows);
   CursorNormal(d);
 }
 
-void HideFieldCursor(Durnax& d) {
+void HideFieldCursor(UiContext& d) {
   if (TextScreenShown(d)) CursorOff(d);
 }
 
 }  // namespace
 
-void EditorStart(Durnax& d, int x, int y, int width, int presetOutcome, std::string_view initial,
+void EditorStart(UiContext& d, int x, int y, int width, int presetOutcome, std::string_view initial,
                  LineEditor& e) {
   e.x = static_cast<std::int16_t>(x);
   e.y = static_cast<std::int16_t>(y);
@@ -81,7 +81,7 @@ void EditorStart(Durnax& d, int x, int y, int width, int presetOutcome, std::str
   EditorDraw(d, text, e);
 }
 
-void EditorDraw(Durnax& d, std::string_view text, LineEditor& e) {
+void EditorDraw(UiContext& d, std::string_view text, LineEditor& e) {
   e.text = std::string(text);
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
@@ -89,7 +89,7 @@ void EditorDraw(Durnax& d, std::string_view text, LineEditor& e) {
   }
 }
 
-bool EditorFirstKey(Durnax& d, LineEditor& e) {
+bool EditorFirstKey(UiContext& d, LineEditor& e) {
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
     PutField(d, e, e.text, CursorAttribute(e.attribute));
@@ -123,7 +123,7 @@ bool EditorFirstKey(Durnax& d, LineEditor& e) {
   return e.done;
 }
 
-bool EditorNextKey(Durnax& d, LineEditor& e) {
+bool EditorNextKey(UiContext& d, LineEditor& e) {
   EditorDraw(d, e.text, e);
   ShowFieldCursor(d, e);
   e.key = WaitKeyCode(d);
@@ -132,7 +132,7 @@ bool EditorNextKey(Durnax& d, LineEditor& e) {
   return e.done;
 }
 
-void EditorApplyKey(Durnax& d, LineEditor& e) {
+void EditorApplyKey(UiContext& d, LineEditor& e) {
   const std::uint8_t k = e.key;
   std::string& t = e.text;
   auto length = [&] { return static_cast<int>(t.size()); };
@@ -204,14 +204,15 @@ void EditorApplyKey(Durnax& d, LineEditor& e) {
   ClampCursor(e);
 }
 
-std::string EditorFinish(Durnax& d, LineEditor& e) {
+std::string EditorFinish(UiContext& d, LineEditor& e) {
   std::string text = d.ui.editorEscaped ? e.former : e.text;
   text = Trim(text);
   EditorDraw(d, text, e);
   return text;
 }
 
-std::string EditLine(Durnax& d, int x, int y, int width, std::string_view initial, int& outcome) {
+std::string EditLine(UiContext& d, int x, int y, int width, std::string_view initial,
+                     int& outcome) {
   LineEditor e;
   EditorStart(d, x, y, width, outcome, initial, e);
   bool done = EditorFirstKey(d, e);
@@ -221,7 +222,7 @@ std::string EditLine(Durnax& d, int x, int y, int width, std::string_view initia
   return text;
 }
 
-std::string InputBox(Durnax& d, std::string_view prompt, std::string_view title, int width) {
+std::string InputBox(UiContext& d, std::string_view prompt, std::string_view title, int width) {
   std::string s = std::string(prompt) + std::string(static_cast<std::size_t>(width + 2), ' ');
   // Division truncating towards zero: a prompt shorter than the field moves it left.
   int offset = (static_cast<int>(prompt.size()) - width + 1) / 2;
@@ -232,7 +233,7 @@ std::string InputBox(Durnax& d, std::string_view prompt, std::string_view title,
   return text;
 }
 
-std::string AskText(Durnax& d, std::string_view prompt) {
+std::string AskText(UiContext& d, std::string_view prompt) {
   // The box is centred on column 40, so the field starts on the prompt's last character
   // when the prompt's length is odd and right behind it when it is even.
   std::string s = std::string(prompt) + std::string(kAskTextWidth, ' ');

@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <string>
 
-#include "app/durnax.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 namespace {
 
 constexpr std::uint32_t kScreenBytes = TextVideo::kBytes;
-constexpr std::uint32_t kLineBufferBytes =
-    Configuration::kLineBufferLines * Configuration::kLineBytes;
+constexpr std::uint32_t kLineBufferBytes = UiState::kLineBufferLines * UiState::kLineBytes;
 
-void ShadowRow(Durnax& d, int row, int x2) {
+void ShadowRow(UiContext& d, int row, int x2) {
   SetRowAttributes(d, row, x2 + 1, 1, 0x00);
   if (x2 < 79) SetRowAttributes(d, row, x2 + 2, 1, 0x07);
 }
 
-void DrawTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
+void DrawTextWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                     std::uint8_t background, std::string_view title, std::string_view keyBar,
                     std::string_view frame) {
   d.screen.textColor(textColour);
@@ -60,7 +59,7 @@ void DrawTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t text
 // Without a saved screen, what can be drawn again is drawn again: the background screen and
 // the frames of the windows still open, their contents gone. The screen library's state is
 // as a restored screen would leave it.
-void RedrawOpenWindows(Durnax& d) {
+void RedrawOpenWindows(UiContext& d) {
   ScreenLib& lib = d.screen;
   const std::uint8_t attr = lib.textAttr();
   const int left = lib.windowLeft(), top = lib.windowTop();
@@ -85,7 +84,7 @@ void RedrawOpenWindows(Durnax& d) {
 
 }  // namespace
 
-void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
+void OpenWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                 std::uint8_t background, bool /*save*/, std::string_view title,
                 std::string_view keyBar, std::string_view frame) {
   // The text screen always saves what lies behind a window, when there is a block to save
@@ -100,7 +99,7 @@ void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColo
   DrawTextWindow(d, x1, y1, x2, y2, textColour, background, title, keyBar, frame);
 }
 
-void CloseWindow(Durnax& d) {
+void CloseWindow(UiContext& d) {
   if (d.ui.screenSaveOffset > 0) d.ui.screenSaveOffset -= kScreenBytes;
   if (!d.ui.openWindows.empty()) d.ui.openWindows.pop_back();
   if (d.ui.screenSaveBlock == 0) {
@@ -111,20 +110,20 @@ void CloseWindow(Durnax& d) {
           kScreenBytes);
 }
 
-std::uint16_t ParkLineBuffer(Durnax& d) {
+std::uint16_t ParkLineBuffer(UiContext& d) {
   std::uint16_t handle = XmsAllocate(d, 64);
-  if (handle != 0) XmsStore(d, d.config.lineBuffer.data(), handle, 0, kLineBufferBytes);
+  if (handle != 0) XmsStore(d, d.ui.lineBuffer.data(), handle, 0, kLineBufferBytes);
   return handle;
 }
 
-void RestoreLineBuffer(Durnax& d, std::uint16_t handle) {
+void RestoreLineBuffer(UiContext& d, std::uint16_t handle) {
   if (handle == 0) return;
-  XmsLoad(d, d.config.lineBuffer.data(), handle, 0, kLineBufferBytes);
+  XmsLoad(d, d.ui.lineBuffer.data(), handle, 0, kLineBufferBytes);
   XmsFree(d, handle);
 }
 
-SavedLineBuffer::SavedLineBuffer(Durnax& d) : d_(d), parked_(ParkLineBuffer(d)) {
-  if (parked_ == 0) kept_ = d.config.lineBuffer;
+SavedLineBuffer::SavedLineBuffer(UiContext& d) : d_(d), parked_(ParkLineBuffer(d)) {
+  if (parked_ == 0) kept_ = d.ui.lineBuffer;
 }
 
 void SavedLineBuffer::Restore() {
@@ -132,7 +131,7 @@ void SavedLineBuffer::Restore() {
     RestoreLineBuffer(d_, parked_);
     parked_ = 0;
   } else if (!kept_.empty()) {
-    d_.config.lineBuffer = std::move(kept_);
+    d_.ui.lineBuffer = std::move(kept_);
     kept_.clear();
   }
 }

@@ -1,6 +1,5 @@
 #include "views/controller_load.h"
 
-#include "app/durnax.h"
 #include "graphics/boxes.h"
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
@@ -9,6 +8,7 @@
 #include "link/transactions.h"
 #include "platform/little_endian.h"
 #include "ui/key_input.h"
+#include "views/view_context.h"
 
 namespace durnax {
 namespace {
@@ -28,7 +28,7 @@ void ScaleLines(GraphicsLibrary& lib) {
 
 }  // namespace
 
-void DrawLoadScreen(Durnax& d) {
+void DrawLoadScreen(ViewContext& d) {
   GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
   lib.clearDevice();
@@ -57,7 +57,7 @@ void DrawLoadScreen(Durnax& d) {
   SolidBar(g, 550, 440, 570, 450, colour::kLightCyan);
 }
 
-void UpdateLoadRow(Durnax& d, int i, const Real6& actual, const Real6& maximum,
+void UpdateLoadRow(ViewContext& d, int i, const Real6& actual, const Real6& maximum,
                    LoadRowShown& shown) {
   GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
@@ -73,8 +73,8 @@ void UpdateLoadRow(Durnax& d, int i, const Real6& actual, const Real6& maximum,
   }
 }
 
-void ControllerLoad(Durnax& d) {
-  GraphicsStart(d.graphics);
+void ControllerLoad(ViewContext& d) {
+  GraphicsStart(d);
   DrawLoadScreen(d);
   std::array<LoadRowShown, kRows> shown{};
   SetCommand(d, command::kStatistics, {command::kControllerLoad});
@@ -87,7 +87,7 @@ void ControllerLoad(Durnax& d) {
       UpdateLoadRow(d, i, LoadPercent(GetU16(reply + 2 * i)),
                     LoadPercent(GetU16(reply + 2 * kRows + 2 * i)), shown[i]);
   }
-  GraphicsStop(d.graphics);
+  GraphicsStop(d);
 }
 
 }  // namespace durnax

@@ -2,12 +2,11 @@
 
 #include <array>
 
-#include "app/durnax.h"
+#include "config/physical_values.h"
 #include "editors/parameter_editor.h"
 #include "graphics/boxes.h"
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
-#include "graphics/instrument_faces.h"
 #include "graphics/title_bar.h"
 #include "link/parameter_exchange.h"
 #include "trace/trace_ring.h"
@@ -16,7 +15,9 @@
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
+#include "views/instrument_faces.h"
 #include "views/instrument_values.h"
+#include "views/view_context.h"
 
 namespace durnax {
 namespace {
@@ -45,7 +46,7 @@ void DrawErrorStateBox(GraphicsState& g) {
 
 // The texts of the error number (low byte) and the state number (high byte) of an
 // "ERR_CODE" value.
-void ErrorStateTexts(Durnax& d, std::int16_t value) {
+void ErrorStateTexts(ViewContext& d, std::int16_t value) {
   GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
   const auto bits = static_cast<std::uint16_t>(value);
@@ -61,17 +62,17 @@ std::int16_t ShownErrorCode(const Configuration& c) {
   return c.shownValues[v >= 0 && v < Configuration::kVariables ? v : 0];
 }
 
-void DrawButtons(Durnax& d) {
+void DrawButtons(ViewContext& d) {
   BuildDisplayMenu(d);
   DrawButtonBar(d.graphics, d.display.buttonList);
 }
 
 // A text screen over the graphics picture, which comes back unchanged.
 template <typename Screen>
-void OverGraphics(Durnax& d, Screen screen) {
-  SwapGraphicsText(d.machine, d.graphics, d.pictures);
+void OverGraphics(ViewContext& d, Screen screen) {
+  SwapGraphicsText(d);
   screen();
-  SwapGraphicsText(d.machine, d.graphics, d.pictures);
+  SwapGraphicsText(d);
 }
 
 std::uint8_t UpperKey(std::uint8_t k) {
@@ -80,7 +81,7 @@ std::uint8_t UpperKey(std::uint8_t k) {
 
 }  // namespace
 
-void BuildDisplayMenu(Durnax& d) {
+void BuildDisplayMenu(ViewContext& d) {
   std::string& list = d.display.buttonList;
   list = "Display,Parameter,Clr trace,";
   list += d.config.CaptureFlag ? "Trace ON," : "Trace OFF,";
@@ -88,7 +89,7 @@ void BuildDisplayMenu(Durnax& d) {
   d.display.sendFastShown = d.config.sendFastMode;
 }
 
-void DrawInstrumentScreen(Durnax& d) {
+void DrawInstrumentScreen(ViewContext& d) {
   DisplayState& s = d.display;
   Configuration& c = d.config;
   GraphicsState& g = d.graphics;
@@ -96,7 +97,7 @@ void DrawInstrumentScreen(Durnax& d) {
   LayoutInstruments(s.instruments);
   s.shownErrorState = 0;
 
-  GraphicsStart(g);
+  GraphicsStart(d);
   BuildDisplayMenu(d);
   DrawTitleBar(g, c.configName);
   DrawButtonBar(g, s.buttonList);
@@ -115,7 +116,7 @@ void DrawInstrumentScreen(Durnax& d) {
   }
 }
 
-void UpdateBar(Durnax& d, std::int16_t raw, int v, const InstrumentSlot& slot) {
+void UpdateBar(ViewContext& d, std::int16_t raw, int v, const InstrumentSlot& slot) {
   const Configuration& c = d.config;
   const int oldHeight = d.display.redrawAll ? 0 : BarHeight(c, v, c.shownValues[v]);
   const int newHeight = BarHeight(c, v, raw);
@@ -125,7 +126,7 @@ void UpdateBar(Durnax& d, std::int16_t raw, int v, const InstrumentSlot& slot) {
            band->colour);
 }
 
-void ShowBoxValue(Durnax& d, const InstrumentSlot& slot, int v, std::int16_t raw) {
+void ShowBoxValue(ViewContext& d, const InstrumentSlot& slot, int v, std::int16_t raw) {
   GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
   const int x = slot.x, y = slot.y;
@@ -144,7 +145,7 @@ void ShowBoxValue(Durnax& d, const InstrumentSlot& slot, int v, std::int16_t raw
   }
 }
 
-void ShowErrorState(Durnax& d) {
+void ShowErrorState(ViewContext& d) {
   DisplayState& s = d.display;
   const Configuration& c = d.config;
   // The old texts go with the whole display area: an upload meanwhile may have changed the
@@ -154,7 +155,7 @@ void ShowErrorState(Durnax& d) {
   ErrorStateTexts(d, s.shownErrorState);
 }
 
-bool RefreshInstruments(Durnax& d) {
+bool RefreshInstruments(ViewContext& d) {
   DisplayState& s = d.display;
   Configuration& c = d.config;
   // Each value is one 16-bit copy that a receive interrupt cannot split: interrupts run
@@ -188,7 +189,7 @@ bool RefreshInstruments(Durnax& d) {
   return drew;
 }
 
-void DisplayInstruments(Durnax& d) {
+void DisplayInstruments(ViewContext& d) {
   DrawInstrumentScreen(d);
   if (d.config.CaptureFlag) ClearTraceStore(d);
   d.display.redrawAll = true;
@@ -197,7 +198,7 @@ void DisplayInstruments(Durnax& d) {
     if (!IdlePoll(d)) continue;
     switch (UpperKey(ReadKeyCode(d))) {
       case key::kEsc:
-        GraphicsStop(d.graphics);
+        GraphicsStop(d);
         return;
       case 'C':
         ClearTraceStore(d);

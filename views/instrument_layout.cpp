@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "views/instrument_grid.h"
+#include "config/instrument_grid.h"
 
 namespace durnax {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/number_format.h"
 #include "ui/conversions.h"
-#include "ui/number_format.h"
 
 namespace durnax {
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/durnax.h"
 #include "link/commands.h"
 #include "link/transactions.h"
 #include "ui/conversions.h"
@@ -17,6 +16,7 @@
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "views/view_context.h"
 
 namespace durnax {
 namespace {
@@ -50,7 +50,7 @@ constexpr std::uint16_t kLastEepromStart = 0x70;
 constexpr std::uint32_t kMaxEepromEntry = 0x400;
 constexpr int kEntryWidth = 10;
 
-void ShowAddress(Durnax& d, int row, std::uint32_t address) {
+void ShowAddress(ViewContext& d, int row, std::uint32_t address) {
   d.screen.textColor(colour::kWhite);
   d.screen.textBackground(colour::kCyan);
   WriteAt(d, kAddressColumn, row, LongToHex(address, 6));
@@ -58,7 +58,7 @@ void ShowAddress(Durnax& d, int row, std::uint32_t address) {
 
 // Byte i of a row: two hexadecimal digits with the separator behind them, and the byte as
 // it stands in the character columns, whatever glyph its code has.
-void ShowByte(Durnax& d, int row, int i, std::uint8_t value) {
+void ShowByte(ViewContext& d, int row, int i, std::uint8_t value) {
   d.screen.textColor(colour::kBlack);
   d.screen.textBackground(colour::kCyan);
   WriteAt(d, kHexColumn + 3 * i, row, ByteToHex(value) + (i == 7 ? "-" : " "));
@@ -66,7 +66,7 @@ void ShowByte(Durnax& d, int row, int i, std::uint8_t value) {
   SetRowAttributes(d, row, kCharColumn + i, 1, kCharAttribute);
 }
 
-void DrawDumpScreen(Durnax& d) {
+void DrawDumpScreen(ViewContext& d) {
   DrawBackground(d);
   FillRow(d, TextVideo::kRows, colour::kBlue);
   OpenWindow(d, 1, 2, 79, 25, colour::kWhite, colour::kCyan, true, kDumpTitle, kDumpKeyBar,
@@ -80,7 +80,7 @@ bool IsHexWord(std::string_view word) {
   return !word.empty() && ParseHexLong(word).error == 0;
 }
 
-void EnterRamRange(Durnax& d, std::string line) {
+void EnterRamRange(ViewContext& d, std::string line) {
   MemoryDumpState& s = d.memoryDump;
   const std::string address = NextToken(line);
   const std::string length = NextToken(line);
@@ -95,7 +95,7 @@ void EnterRamRange(Durnax& d, std::string line) {
   s.dumpRamMode = true;
 }
 
-void EnterEepromBlock(Durnax& d, std::string line) {
+void EnterEepromBlock(ViewContext& d, std::string line) {
   MemoryDumpState& s = d.memoryDump;
   const std::string block = NextToken(line);
   if (!NextToken(line).empty() || !IsHexWord(block) ||
@@ -111,11 +111,11 @@ void EnterEepromBlock(Durnax& d, std::string line) {
 
 }  // namespace
 
-void ResetDumpState(Durnax& d) {
+void ResetDumpState(ViewContext& d) {
   d.memoryDump = MemoryDumpState{};
 }
 
-void DumpRam(Durnax& d) {
+void DumpRam(ViewContext& d) {
   MemoryDumpState& s = d.memoryDump;
   s.dumpStart = s.dumpAddress;
   int column = static_cast<int>(s.dumpAddress % kBytesPerRow);
@@ -142,7 +142,7 @@ void DumpRam(Durnax& d) {
   if (s.dumpRefresh) s.dumpAddress = s.dumpStart;
 }
 
-void DumpEeprom(Durnax& d) {
+void DumpEeprom(ViewContext& d) {
   MemoryDumpState& s = d.memoryDump;
   s.eepromBlock = std::min(s.eepromBlock, kLastEepromStart);
   for (int row = kFirstDumpRow; row <= kLastEepromRow; ++row) {
@@ -160,7 +160,7 @@ void DumpEeprom(Durnax& d) {
   }
 }
 
-void EnterDumpRange(Durnax& d, std::string_view text, DumpKind kind) {
+void EnterDumpRange(ViewContext& d, std::string_view text, DumpKind kind) {
   if (kind == DumpKind::kRam) {
     EnterRamRange(d, std::string(text));
   } else {
@@ -169,7 +169,7 @@ void EnterDumpRange(Durnax& d, std::string_view text, DumpKind kind) {
   ShowDumpMode(d);
 }
 
-void DumpToFile(Durnax& d) {
+void DumpToFile(ViewContext& d) {
   std::string record = DateTimeText(d.machine.dateTime()) + "\r\n";
   for (int row = kFileFirstRow; row <= kFileLastRow; ++row) {
     for (int c = kFileLeft; c <= kFileRight; ++c)
@@ -184,12 +184,12 @@ void DumpToFile(Durnax& d) {
   ShowWarning(d, "Dump copied to DURDUMP.TXT", false);
 }
 
-void ClearDumpArea(Durnax& d) {
+void ClearDumpArea(ViewContext& d) {
   const std::string blanks(kAreaRight - kAreaLeft + 1, ' ');
   for (int row = kAreaTop; row <= kAreaBottom; ++row) PokeText(d, kAreaLeft, row, blanks);
 }
 
-void ShowDumpMode(Durnax& d) {
+void ShowDumpMode(ViewContext& d) {
   const MemoryDumpState& s = d.memoryDump;
   d.screen.textColor(colour::kBlack);
   d.screen.textBackground(colour::kCyan);
@@ -197,7 +197,7 @@ void ShowDumpMode(Durnax& d) {
           !s.dumpRamMode ? "<EEPROM> " : (s.dumpRefresh ? "<refresh>" : "<single> "));
 }
 
-void MemoryDump(Durnax& d) {
+void MemoryDump(ViewContext& d) {
   MemoryDumpState& s = d.memoryDump;
   s.eepromBlock = 0;
   s.dumpRamMode = true;

@@ -62,10 +62,10 @@ TEST_F(ErrorBuffersSim, CountersAreListedByNameAndLineBufferComesBack) {
   EXPECT_EQ(BoxLine(f, 5, 10), std::string(10, ' '));
   EXPECT_EQ(d().config.errorTexts[21], "21");
 
-  d().config.setLine(0, "the caller's line");
+  d().ui.setLine(0, "the caller's line");
   f.ui.feed({"Esc"});
   ShowErrorCounters(d());
-  EXPECT_EQ(d().config.line(0), "the caller's line");
+  EXPECT_EQ(d().ui.line(0), "the caller's line");
 }
 
 TEST_F(ErrorBuffersSim, SequenceListsTheRingFromItsOldestEntryAndSkipsEmptyPlaces) {

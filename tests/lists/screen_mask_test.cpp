@@ -99,7 +99,7 @@ TEST(ScreenMask, EveryShippedMaskOpensWithTheFieldsItsScreenFills) {
     const ListState state = use.list;
     // The diagram's dialogs are taller than the text screen: they open over graphics.
     const bool graphics = state.y + state.span + 2 > TextVideo::kRows;
-    if (graphics) GraphicsStart(d.graphics);
+    if (graphics) GraphicsStart(d);
     ASSERT_TRUE(OpenMask(d, table, state, use.name, "~F1~-end"));
     if (!graphics) {
       EXPECT_NE(f.row(state.y - 2).find(std::string(use.name)), std::string::npos);
@@ -107,13 +107,13 @@ TEST(ScreenMask, EveryShippedMaskOpensWithTheFieldsItsScreenFills) {
     for (char c : use.letters) {
       const MaskField& field = table[MaskLetter(c)];
       ASSERT_TRUE(field.present()) << c;
-      const std::string line = d.config.line(field.line);
+      const std::string line = d.ui.line(field.line);
       // The letter is blank and stands right behind the opening mark of the field.
       EXPECT_EQ(line[field.position - 1], ' ');
       EXPECT_EQ(LocateField(line, field.field).markAt, field.position - 2u);
     }
     for (int i = 0; i <= state.last; ++i)
-      EXPECT_EQ(d.config.line(state.last + 1 + i), d.config.line(i)) << i;
+      EXPECT_EQ(d.ui.line(state.last + 1 + i), d.ui.line(i)) << i;
     CloseWindow(d);
   }
 }
@@ -134,7 +134,7 @@ TEST(ScreenMask, MissingFileOrMaskIsNamedAndNoFormIsShown) {
     } else {
       f.machine().files = DosFiles(f.directory(), {});
     }
-    d.config.setLine(0, "kept");
+    d.ui.setLine(0, "kept");
     const auto screenBefore = f.machine().video.memory;
     f.watchFor(c.warning);
     f.feed({"Enter"});
@@ -146,7 +146,7 @@ TEST(ScreenMask, MissingFileOrMaskIsNamedAndNoFormIsShown) {
     EXPECT_EQ(f.machine().video.memory, screenBefore);
     EXPECT_FALSE(table[0].present());
     if (!c.fileThere) {
-      EXPECT_EQ(d.config.line(0), "kept");
+      EXPECT_EQ(d.ui.line(0), "kept");
     }
   }
 }

@@ -5,8 +5,8 @@
 #include "app/durnax.h"
 #include "config/variable_choices.h"
 #include "graphics/graphics_screen.h"
-#include "lists/cursor_attr_table.h"
 #include "tests/harness/ui_fixture.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
 
 namespace durnax {
@@ -29,7 +29,7 @@ class ChooserFixture : public UiFixture {
     for (const auto& [n, name] : names) c.variableDefs[n].name = name;
     SortVariables(c);
     // The caller's lines, which the chooser must give back.
-    for (int i = 0; i < 40; ++i) c.setLine(i, "caller line " + std::to_string(i));
+    for (int i = 0; i < 40; ++i) d().ui.setLine(i, "caller line " + std::to_string(i));
   }
 
   struct Outcome {
@@ -124,7 +124,7 @@ TEST(VariableChooser, WithoutVariablesOnlyTheEmptyLineOrEscEnd) {
 TEST(VariableChooser, WindowShowsTheNamesAndLeavesScreenAndLinesAsTheyWere) {
   ChooserFixture f;
   const auto screenBefore = f.machine().video.memory;
-  const std::vector<std::uint8_t> linesBefore = f.d().config.lineBuffer;
+  const std::vector<std::uint8_t> linesBefore = f.d().ui.lineBuffer;
   const auto o = f.choose("", {"m", "Esc"});
   ASSERT_TRUE(o.ended);
   ASSERT_FALSE(f.whileOpen.empty());
@@ -138,22 +138,22 @@ TEST(VariableChooser, WindowShowsTheNamesAndLeavesScreenAndLinesAsTheyWere) {
   EXPECT_EQ(f.attrWhileOpen[10], CursorAttribute(0x1F));
   EXPECT_EQ(f.attrWhileOpen[8], 0x1F);
   EXPECT_EQ(f.machine().video.memory, screenBefore);
-  EXPECT_EQ(f.d().config.lineBuffer, linesBefore);
+  EXPECT_EQ(f.d().ui.lineBuffer, linesBefore);
 }
 
 TEST(VariableChooser, WithoutExtendedMemoryTheCallersLinesStillComeBack) {
   ChooserFixture f(32);  // no block to park lineBuffer in
-  const std::vector<std::uint8_t> linesBefore = f.d().config.lineBuffer;
+  const std::vector<std::uint8_t> linesBefore = f.d().ui.lineBuffer;
   const auto o = f.choose("", {"c", "a", "Enter"});
   ASSERT_TRUE(o.ended);
   EXPECT_EQ(o.variable, 12);
-  EXPECT_EQ(f.d().config.lineBuffer, linesBefore);
+  EXPECT_EQ(f.d().ui.lineBuffer, linesBefore);
 }
 
 TEST(VariableChooser, OverTheGraphicsScreenThePictureComesBackExactly) {
   ChooserFixture f;
   Durnax& d = f.d();
-  GraphicsStart(d.graphics);
+  GraphicsStart(d);
   GraphicsLibrary& lib = d.graphics.library;
   for (int k = 0; k < 16; ++k) {
     lib.setColor(static_cast<std::uint8_t>(k));

@@ -103,7 +103,7 @@ TEST_F(ControllerLoadTest, AReplyOfAnotherLengthIsIgnored) {
 TEST_F(ControllerLoadTest, EscEndsTheScreenAlsoWhileTheConverterIsSilent) {
   EXPECT_TRUE(run({"wait:500", "Esc"}));
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeText);
-  EXPECT_TRUE(f.d().graphics.textScreenActive);
+  EXPECT_TRUE(f.d().textScreenActive);
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST_F(DisplayPictureTest, HelpAndTheParameterEditorComeBackToTheSamePicture) {
   // Esc leaves the screen for the text screen.
   EXPECT_TRUE(run({"Esc"}));
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeText);
-  EXPECT_TRUE(d.graphics.textScreenActive);
+  EXPECT_TRUE(d.textScreenActive);
 }
 
 // With the simulator: the instruments move, "S" and "T" switch the converter's sending and

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "views/instrument_grid.h"
+#include "config/instrument_grid.h"
 
 namespace durnax {
 namespace {

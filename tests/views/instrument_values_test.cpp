@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "link/decimal_text.h"
+#include "config/physical_values.h"
+#include "platform/decimal_text.h"
 #include "ui/conversions.h"
 
 namespace durnax {

@@ -1,4 +1,4 @@
-#include "graphics/gauge_scale.h"
+#include "views/gauge_scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
-#include "store/xms_picture_store.h"
+#include "graphics/xms_picture_store.h"
 
-#include "app/durnax.h"
-#include "app/program.h"
+#include <string>
+
+#include "store/store_context.h"
 #include "store/xms_store.h"
 
 namespace durnax {
@@ -25,7 +26,7 @@ void XmsPictureStore::release(std::uint16_t handle) {
 }
 
 void XmsPictureStore::endProgram(std::string_view line) {
-  FinalLine(d_, line);
+  WriteFinalLine(d_, std::string(line));
   d_.machine.halt(0);
 }
 

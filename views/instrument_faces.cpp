@@ -1,8 +1,8 @@
-#include "graphics/instrument_faces.h"
+#include "views/instrument_faces.h"
 
 #include "graphics/boxes.h"
-#include "graphics/gauge_scale.h"
 #include "ui/conversions.h"
+#include "views/gauge_scale.h"
 
 namespace durnax {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "config/real6.h"
+#include "platform/real6.h"
 
 namespace durnax {
 
