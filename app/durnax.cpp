@@ -3,6 +3,6 @@
 namespace durnax {
 
 Durnax::Durnax(Machine& m, std::vector<std::string> args)
-    : machine(m), screen(m), arguments(std::move(args)) {}
+    : machine(m), screen(m), arguments(std::move(args)), graphics(m) {}
 
 }  // namespace durnax

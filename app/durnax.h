@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "config/configuration.h"
 #include "editors/parameter_editor_state.h"
+#include "graphics/graphics_state.h"
 #include "link/link_state.h"
 #include "platform/machine.h"
 #include "platform/screen_lib.h"
@@ -27,6 +28,7 @@ struct Durnax {
   ExtendedMemoryStore xms;
   Configuration config;
   UiState ui;
+  GraphicsState graphics;
   LinkState link;
   PcTimerState pcTimer;
   TraceStoreState traceStore;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/durnax.h"
+#include "graphics/graphics_screen.h"
+#include "store/xms_picture_store.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"
@@ -126,7 +128,11 @@ void ShowHelp(Durnax& d, std::string_view topic) {
     std::uint8_t attr = (behind & 0x70) == 0x10 ? 0x70 : 0x1F;
     ShowTextBox(d, x, 10, attr, "Infobox", "");
   } else {
+    // The box is a text window: the picture waits in extended memory meanwhile.
+    XmsPictureStore pictures(d);
+    SwapGraphicsText(d.machine, d.graphics, pictures);
     ShowTextBox(d, x, 10, 0x1F, "Infobox", "");
+    SwapGraphicsText(d.machine, d.graphics, pictures);
   }
   RestoreLineBuffer(d, handle);
 }

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "app/durnax.h"
+#include "graphics/boxes.h"
+#include "graphics/graphics_screen.h"
+#include "graphics/graphics_text.h"
 #include "lists/cursor_attr_table.h"
+#include "store/xms_picture_store.h"
 #include "ui/conversions.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
@@ -41,16 +45,37 @@ void ClampCursor(LineEditor& e) {
   e.cursor = static_cast<std::uint8_t>(c);
 }
 
-// The hardware cursor marks where the next character goes while the editor waits.
+// The graphics screen's cursor: a black bar 8 pixels wide on the bottom two pixel rows of
+// the cell. Pasting the bar's own pixels over it with exclusive-or makes it black; pasting
+// them plainly takes it away again.
+int CursorBarX(const LineEditor& e) {
+  return 8 * (e.x + e.cursor - 2);
+}
+int CursorBarY(const LineEditor& e) {
+  return 12 * e.y - 1;
+}
+
+// The hardware cursor, or the cursor bar, marks where the next character goes while the
+// editor waits.
 void ShowFieldCursor(Durnax& d, const LineEditor& e) {
-  if (!TextScreenShown(d)) return;
+  if (!TextScreenShown(d)) {
+    GraphicsLibrary& lib = d.graphics.library;
+    const int x = CursorBarX(e), y = CursorBarY(e);
+    lib.getImage(x, y, x + 7, y + 1, d.ui.cursorImage);
+    lib.putImage(x, y, d.ui.cursorImage, PutMode::Xor);
+    return;
+  }
   d.machine.video.cursorColumn = std::clamp(e.x + e.cursor - 1, 1, TextVideo::kColumns);
   d.machine.video.cursorRow = std::clamp<int>(e.y, 1, TextVideo::kRows);
   CursorNormal(d);
 }
 
-void HideFieldCursor(Durnax& d) {
-  if (TextScreenShown(d)) CursorOff(d);
+void HideFieldCursor(Durnax& d, const LineEditor& e) {
+  if (!TextScreenShown(d)) {
+    d.graphics.library.putImage(CursorBarX(e), CursorBarY(e), d.ui.cursorImage, PutMode::Copy);
+    return;
+  }
+  CursorOff(d);
 }
 
 }  // namespace
@@ -77,6 +102,8 @@ void EditorStart(Durnax& d, int x, int y, int width, int presetOutcome, std::str
     e.former = ScreenCharacters(d, x, y, e.width);
     // An empty initial text proposes what the field already shows.
     if (start.empty()) text = Trim(e.former);
+  } else {
+    SunkenBox(d.graphics, 8 * x - 12, 12 * y - 14, 8 * (x + e.width) - 4, 12 * y + 2);
   }
   EditorDraw(d, text, e);
 }
@@ -86,6 +113,9 @@ void EditorDraw(Durnax& d, std::string_view text, LineEditor& e) {
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
     PutField(d, e, e.text, e.attribute);
+  } else {
+    CellText(d.graphics, e.x, e.y, e.blank);
+    CellText(d.graphics, e.x, e.y, e.text);
   }
 }
 
@@ -93,6 +123,8 @@ bool EditorFirstKey(Durnax& d, LineEditor& e) {
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
     PutField(d, e, e.text, CursorAttribute(e.attribute));
+  } else {
+    CellTextHighlighted(d.graphics, e.x, e.y, e.text);
   }
   if (e.cursor > 1) {
     e.key = WaitKeyCode(d);
@@ -127,7 +159,7 @@ bool EditorNextKey(Durnax& d, LineEditor& e) {
   EditorDraw(d, e.text, e);
   ShowFieldCursor(d, e);
   e.key = WaitKeyCode(d);
-  HideFieldCursor(d);
+  HideFieldCursor(d, e);
   EditorApplyKey(d, e);
   return e.done;
 }
@@ -235,12 +267,21 @@ std::string InputBox(Durnax& d, std::string_view prompt, std::string_view title,
 std::string AskText(Durnax& d, std::string_view prompt) {
   // The box is centred on column 40, so the field starts on the prompt's last character
   // when the prompt's length is odd and right behind it when it is even.
+  // Over the graphics screen the whole picture is kept, whatever the box covers.
+  XmsPictureStore pictures(d);
+  const bool graphics = !TextScreenShown(d);
+  const std::uint16_t picture =
+      graphics ? SaveGraphicsScreen(d.machine, d.graphics, pictures) : std::uint16_t{0};
   std::string s = std::string(prompt) + std::string(kAskTextWidth, ' ');
   OpenMessageBox(d, 40, 15, s, "Input", "<ESC>");
   int outcome = edit_outcome::kEscaped;
   std::string text =
       EditLine(d, static_cast<int>(prompt.size()) / 2 + 32, 15, kAskTextWidth, "", outcome);
   CloseWindow(d);
+  if (graphics) {
+    RestoreGraphicsScreen(d.machine, pictures, picture);
+    XmsFree(d, picture);
+  }
   return text;
 }
 

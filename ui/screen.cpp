@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/durnax.h"
+#include "graphics/graphics_text.h"
 
 namespace durnax {
 
@@ -28,8 +29,7 @@ void WriteAt(Durnax& d, int column, int row, std::string_view text) {
     d.screen.write(text);
     return;
   }
-  // The graphics screen draws its text cells through the graphics services.
-  d.screen.gotoXY(column, row);
+  CellText(d.graphics, column, row, text);
 }
 
 void FillRow(Durnax& d, int row, std::uint8_t colour) {

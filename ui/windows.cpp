@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/durnax.h"
+#include "ui/graphics_window.h"
 #include "ui/screen.h"
 
 namespace durnax {
@@ -86,8 +87,12 @@ void RedrawOpenWindows(Durnax& d) {
 }  // namespace
 
 void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
-                std::uint8_t background, bool /*save*/, std::string_view title,
-                std::string_view keyBar, std::string_view frame) {
+                std::uint8_t background, bool save, std::string_view title, std::string_view keyBar,
+                std::string_view frame) {
+  if (!TextScreenShown(d)) {
+    OpenGraphicsWindow(d, x1, y1, x2, y2, save, title, keyBar);
+    return;
+  }
   // The text screen always saves what lies behind a window, when there is a block to save
   // it in.
   if (d.ui.screenSaveBlock != 0) {
@@ -101,6 +106,10 @@ void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColo
 }
 
 void CloseWindow(Durnax& d) {
+  if (!d.graphics.textScreenActive) {
+    CloseGraphicsWindow(d);
+    return;
+  }
   if (d.ui.screenSaveOffset > 0) d.ui.screenSaveOffset -= kScreenBytes;
   if (!d.ui.openWindows.empty()) d.ui.openWindows.pop_back();
   if (d.ui.screenSaveBlock == 0) {
