@@ -10,16 +10,21 @@ target_link_libraries(durnax_core PUBLIC ZLIB::ZLIB)
 # glyph wins; later ones fill gaps (see platform/font/font_tool_main.cpp).
 set(DURNAX_CONSOLE_FONTS "/usr/share/consolefonts/default8x16.psf.gz"
     CACHE STRING "Console fonts (PSF) the 8x16 text font is made from")
-set(DURNAX_CONSOLE_FONTS_8X8
-    "/usr/share/consolefonts/Uni2-VGA8.psf.gz;/usr/share/consolefonts/cp850-8x8.psf.gz;${DURNAX_CONSOLE_FONTS}"
+set(DURNAX_GRAPHICS_FONTS
+    "/usr/share/consolefonts/cp865-8x8.psf.gz@865;/usr/share/consolefonts/Uni2-VGA8.psf.gz;${DURNAX_CONSOLE_FONTS}"
     CACHE STRING "Console fonts (PSF) the graphics screen's 8x8 font is made from")
 set(DURNAX_STROKED_FONT "/usr/share/hershey-fonts/rowmant.jhf"
     CACHE FILEPATH "Hershey font file of the graphics screen's stroked font")
-foreach(font ${DURNAX_CONSOLE_FONTS} ${DURNAX_CONSOLE_FONTS_8X8} ${DURNAX_STROKED_FONT})
+# A font without a Unicode table may name its code page after an "@".
+set(DURNAX_FONT_FILES ${DURNAX_CONSOLE_FONTS} ${DURNAX_GRAPHICS_FONTS} ${DURNAX_STROKED_FONT})
+list(TRANSFORM DURNAX_FONT_FILES REPLACE "@[0-9]+$" "")
+set(DURNAX_FONT_8X8_FILES ${DURNAX_GRAPHICS_FONTS})
+list(TRANSFORM DURNAX_FONT_8X8_FILES REPLACE "@[0-9]+$" "")
+foreach(font ${DURNAX_FONT_FILES})
   if(NOT EXISTS ${font})
     message(FATAL_ERROR "Font file ${font} is missing: install the packages of packages.txt "
                         "(console-data, console-setup-linux, hershey-fonts-data) or set "
-                        "DURNAX_CONSOLE_FONTS, DURNAX_CONSOLE_FONTS_8X8 and DURNAX_STROKED_FONT")
+                        "DURNAX_CONSOLE_FONTS, DURNAX_GRAPHICS_FONTS and DURNAX_STROKED_FONT")
   endif()
 endforeach()
 
@@ -37,32 +42,27 @@ add_executable(durnax_stroked_font_tool
   ${CMAKE_SOURCE_DIR}/platform/font/generated_source.cpp)
 target_include_directories(durnax_stroked_font_tool PRIVATE ${CMAKE_SOURCE_DIR})
 
-set(DURNAX_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/vga_font_8x16.cpp)
-set(DURNAX_FONT_8X8_SOURCE ${CMAKE_BINARY_DIR}/generated/bitmap_font_8x8.cpp)
-set(DURNAX_STROKED_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/triplex_font.cpp)
-add_custom_command(
-  OUTPUT ${DURNAX_FONT_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND durnax_font_tool 16 ${DURNAX_FONT_SOURCE} ${DURNAX_CONSOLE_FONTS}
-  DEPENDS durnax_font_tool ${DURNAX_CONSOLE_FONTS}
-  COMMENT "Generating the 8x16 text font"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${DURNAX_FONT_8X8_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND durnax_font_tool 8 ${DURNAX_FONT_8X8_SOURCE} ${DURNAX_CONSOLE_FONTS_8X8}
-  DEPENDS durnax_font_tool ${DURNAX_CONSOLE_FONTS_8X8}
-  COMMENT "Generating the 8x8 graphics font"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${DURNAX_STROKED_FONT_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND durnax_stroked_font_tool ${DURNAX_STROKED_FONT_SOURCE} ${DURNAX_STROKED_FONT}
-  DEPENDS durnax_stroked_font_tool ${DURNAX_STROKED_FONT}
-  COMMENT "Generating the stroked triplex font"
-  VERBATIM)
-target_sources(durnax_core PRIVATE ${DURNAX_FONT_SOURCE} ${DURNAX_FONT_8X8_SOURCE}
-               ${DURNAX_STROKED_FONT_SOURCE})
+# Runs a font tool (its arguments after the inputs it reads) that writes generated/NAME.cpp,
+# and adds the result to the core library.
+set(DURNAX_GENERATED ${CMAKE_BINARY_DIR}/generated)
+function(durnax_generated_font name comment tool inputs)
+  set(output ${DURNAX_GENERATED}/${name}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DURNAX_GENERATED}
+    COMMAND ${tool} ${ARGN}
+    DEPENDS ${tool} ${inputs}
+    COMMENT ${comment}
+    VERBATIM)
+  target_sources(durnax_core PRIVATE ${output})
+endfunction()
+
+durnax_generated_font(vga_font_8x16 "Generating the 8x16 text font" durnax_font_tool
+  "${DURNAX_CONSOLE_FONTS}" 16 ${DURNAX_GENERATED}/vga_font_8x16.cpp ${DURNAX_CONSOLE_FONTS})
+durnax_generated_font(bitmap_font_8x8 "Generating the 8x8 graphics font" durnax_font_tool
+  "${DURNAX_FONT_8X8_FILES}" 8 ${DURNAX_GENERATED}/bitmap_font_8x8.cpp ${DURNAX_GRAPHICS_FONTS})
+durnax_generated_font(triplex_font "Generating the stroked triplex font" durnax_stroked_font_tool
+  "${DURNAX_STROKED_FONT}" ${DURNAX_GENERATED}/triplex_font.cpp ${DURNAX_STROKED_FONT})
 
 if(TARGET durnax_sdl)
   target_link_libraries(durnax_tests PRIVATE durnax_sdl)

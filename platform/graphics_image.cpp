@@ -14,9 +14,14 @@ std::size_t RowBytes(int width) {
 
 std::size_t GraphicsLibrary::getImage(int x1, int y1, int x2, int y2,
                                       std::span<std::uint8_t> buffer) const {
+  // Sides beyond what the header can hold are refused before anything is computed with them.
+  constexpr long long kLongestSide = 65536;
+  if (static_cast<long long>(x2) - x1 >= kLongestSide ||
+      static_cast<long long>(y2) - y1 >= kLongestSide)
+    return 0;
   std::size_t size = imageSize(x1, y1, x2, y2);
+  if (size == 0 || size > buffer.size()) return 0;
   int width = x2 - x1 + 1, height = y2 - y1 + 1;
-  if (size == 0 || size > buffer.size() || width > 65536 || height > 65536) return 0;
   PutU16(&buffer[0], static_cast<std::uint16_t>(width - 1));
   PutU16(&buffer[2], static_cast<std::uint16_t>(height - 1));
   std::size_t rowBytes = RowBytes(width);

@@ -31,8 +31,10 @@ using FillPattern = std::array<std::uint8_t, 8>;
 //    just before x (it starts at x - width).
 //  - Vertical, for the 8x8 font (8 rows, capitals in rows 0 to 6, row 7 for descenders):
 //    Top puts row 0 at y; Centre puts the capitals' middle row (row 3) at y, so the glyph
-//    spans y - 3 to y + 4; Bottom is the baseline rule: the glyph's lowest row (row 7) lies
-//    on y, the capitals end on y - 1.
+//    spans y - 3 to y + 4; Bottom is the baseline rule: the glyph stands on y, its rows are
+//    y - 8 to y - 1 and the capitals end on y - 2. So a text on the baseline y + 5 is
+//    centred on y like a text centred there, and a caption on the baseline 14 rows below a
+//    button's top sits in the middle of its face.
 //  - Vertical, for the stroked font: Bottom puts the font's baseline on y (descenders go
 //    below it); Top puts the top of the capitals on y; Centre the middle of the capitals.
 enum class HorizontalAlign : std::uint8_t { Left, Centre, Right };
@@ -155,12 +157,14 @@ class GraphicsLibrary {
   // first byte the leftmost pixel.
   static constexpr std::size_t imageSize(int x1, int y1, int x2, int y2) {
     if (x1 > x2 || y1 > y2) return 0;
-    return 4 +
-           4 * static_cast<std::size_t>((x2 - x1 + 8) / 8) * static_cast<std::size_t>(y2 - y1 + 1);
+    auto width = static_cast<std::size_t>(static_cast<long long>(x2) - x1 + 1);
+    auto height = static_cast<std::size_t>(static_cast<long long>(y2) - y1 + 1);
+    return 4 + 4 * ((width + 7) / 8) * height;
   }
   // Captures the rectangle (viewport coordinates, inclusive corners; pixels outside the
   // screen read as 0) into the buffer. Returns the bytes written; 0, and nothing written,
-  // when the buffer is too small or the corners are in the wrong order.
+  // when the buffer is too small, a side is longer than 65536 or the corners are in the
+  // wrong order.
   std::size_t getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) const;
   // Pastes an image with its top-left corner at (x, y). An image whose header promises more
   // bytes than it has is not drawn.

@@ -65,7 +65,7 @@ void GraphicsLibrary::outTextXY(int x, int y, std::string_view text) {
 void GraphicsLibrary::bitmapText(int sx, int sy, std::string_view text) {
   int top = sy;
   if (vertical_ == VerticalAlign::Centre) top = sy - 3;
-  if (vertical_ == VerticalAlign::Bottom) top = sy - 7;
+  if (vertical_ == VerticalAlign::Bottom) top = sy - 8;
   const auto& glyphs = BitmapFont8x8();
   for (unsigned char c : text) {
     const Glyph8x8& g = glyphs[c];

@@ -1,12 +1,13 @@
 // Build tool: turns console fonts of the host system into the C++ table of an 8-pixel-wide
 // code page 437 font, 16 rows (the text screen's) or 8 rows (the graphics screen's).
 //
-//   durnax_font_tool 16|8 OUTPUT.cpp FONT.psf[.gz] [MORE_FONTS...]
+//   durnax_font_tool 16|8 OUTPUT.cpp FONT.psf[.gz][@PAGE] [MORE_FONTS...]
 //
-// Each byte gets, in this order: the glyph that a font of the wanted height names for the
-// byte's character in its Unicode table (the first font that has one wins); the glyph at the
-// byte's own place in a font of that height without a table, for bytes below 0x80, where the
-// PC code pages agree; the glyph of a font of twice the height, halved by merging row pairs.
+// Each byte gets its glyph from the first font in the list that has one: a font with a Unicode
+// table gives the glyph its table names for the byte's character; a font without one gives the
+// glyph at the byte's own place where its code page agrees with 437: below 0x80 for any PC
+// code page, everywhere but at the few bytes a known PAGE differs in; a font of twice the
+// height gives its glyph halved, row pairs merged.
 #include <zlib.h>
 
 #include <cstdio>
@@ -37,21 +38,24 @@ std::optional<std::vector<std::uint8_t>> ReadCompressed(const std::string& path)
   return data;
 }
 
-std::optional<Rows> ByUnicode(const std::vector<PsfFont>& fonts, int height, char32_t c) {
-  // The no-break space is blank like the space when a font leaves it out.
-  for (char32_t wanted : {c, c == U'\u00A0' ? U' ' : c})
-    for (const auto& font : fonts)
-      if (font.height == height)
-        if (auto g = font.glyphFor(wanted)) return font.glyphs[*g];
-  return std::nullopt;
+struct Source {
+  PsfFont font;
+  int page = 0;  // the code page of a font without a Unicode table, 0 when not known
+};
+
+// Whether a font of this code page shows the byte's code page 437 character at its place:
+// the PC code pages share the lower half; 865 differs from 437 only in o and O with a stroke
+// and the currency sign (0x9B, 0x9D, 0xAF).
+bool PageAgreesWith437(int page, int byte) {
+  if (byte < 0x80 || page == 437) return true;
+  if (page == 865) return byte != 0x9B && byte != 0x9D && byte != 0xAF;
+  return false;
 }
 
-std::optional<Rows> ByPlace(const std::vector<PsfFont>& fonts, int height, int byte) {
-  if (byte >= 0x80) return std::nullopt;
-  for (const auto& font : fonts)
-    if (font.height == height && font.unicode.empty() &&
-        byte < static_cast<int>(font.glyphs.size()))
-      return font.glyphs[byte];
+std::optional<Rows> ByUnicode(const PsfFont& font, char32_t c) {
+  // The no-break space is blank like the space when a font leaves it out.
+  for (char32_t wanted : {c, c == U'\u00A0' ? U' ' : c})
+    if (auto g = font.glyphFor(wanted)) return font.glyphs[*g];
   return std::nullopt;
 }
 
@@ -60,6 +64,19 @@ Rows Halved(const Rows& rows) {
   for (std::size_t r = 0; r < half.size(); ++r)
     half[r] = static_cast<std::uint8_t>(rows[2 * r] | rows[2 * r + 1]);
   return half;
+}
+
+std::optional<Rows> GlyphFrom(const Source& source, int height, int byte) {
+  const PsfFont& font = source.font;
+  char32_t c = durnax::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+  if (font.height == 2 * height) {
+    if (auto tall = ByUnicode(font, c)) return Halved(*tall);
+    return std::nullopt;
+  }
+  if (font.hasUnicodeTable()) return ByUnicode(font, c);
+  if (PageAgreesWith437(source.page, byte) && byte < static_cast<int>(font.glyphs.size()))
+    return font.glyphs[byte];
+  return std::nullopt;
 }
 
 }  // namespace
@@ -71,40 +88,52 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int height = heightArg == "16" ? 16 : 8;
-  std::vector<PsfFont> fonts;
+  std::vector<Source> sources;
   for (int i = 3; i < argc; ++i) {
-    auto data = ReadCompressed(argv[i]);
+    std::string path = argv[i];
+    Source source;
+    if (auto at = path.rfind('@'); at != std::string::npos) {
+      std::string page = path.substr(at + 1);
+      if (page != "437" && page != "865") {
+        std::cerr << path << ": code page " << page << " not known (437, 865)\n";
+        return 2;
+      }
+      source.page = std::stoi(page);
+      path.resize(at);
+    }
+    auto data = ReadCompressed(path);
     if (!data) {
-      std::cerr << argv[i] << ": cannot read (install the console font packages)\n";
+      std::cerr << path << ": cannot read (install the console font packages)\n";
       return 1;
     }
     std::string error;
     auto font = durnax::ParsePsf(*data, &error);
     if (!font) {
-      std::cerr << argv[i] << ": " << error << "\n";
+      std::cerr << path << ": " << error << "\n";
       return 1;
     }
     if (font->width != 8 || (font->height != height && font->height != 2 * height)) {
-      std::cerr << argv[i] << ": not an 8x" << height << " or 8x" << 2 * height << " font\n";
+      std::cerr << path << ": not an 8x" << height << " or 8x" << 2 * height << " font\n";
       return 1;
     }
-    fonts.push_back(std::move(*font));
+    source.font = std::move(*font);
+    sources.push_back(std::move(source));
   }
 
   std::vector<Rows> glyphs(256);
   for (int b = 0; b < 256; ++b) {
-    char32_t c = durnax::Cp437ToUnicode(static_cast<std::uint8_t>(b));
-    auto glyph = ByUnicode(fonts, height, c);
-    if (!glyph) glyph = ByPlace(fonts, height, b);
-    if (!glyph) {
-      if (auto tall = ByUnicode(fonts, 2 * height, c)) glyph = Halved(*tall);
+    for (const auto& source : sources) {
+      if (auto glyph = GlyphFrom(source, height, b)) {
+        glyphs[b] = *glyph;
+        break;
+      }
     }
-    if (!glyph) {
+    if (glyphs[b].empty()) {
       std::cerr << "no font has a glyph for code page 437 byte " << b << " (U+" << std::hex
-                << static_cast<unsigned>(c) << ")\n";
+                << static_cast<unsigned>(durnax::Cp437ToUnicode(static_cast<std::uint8_t>(b)))
+                << ")\n";
       return 1;
     }
-    glyphs[b] = *glyph;
   }
 
   const std::string glyphType = height == 16 ? "Glyph8x16" : "Glyph8x8";

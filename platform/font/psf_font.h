@@ -15,6 +15,11 @@ struct PsfFont {
   std::vector<std::vector<std::uint8_t>> glyphs;  // height * bytesPerRow bytes each
   std::vector<std::vector<char32_t>> unicode;     // per glyph; empty without a table
 
+  bool hasUnicodeTable() const {
+    for (const auto& chars : unicode)
+      if (!chars.empty()) return true;
+    return false;
+  }
   // The glyph that draws `c`, if the font's table names one.
   std::optional<std::size_t> glyphFor(char32_t c) const;
 };

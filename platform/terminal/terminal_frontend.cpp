@@ -200,16 +200,23 @@ class TerminalFrontend : public Frontend {
     }
   }
 
-  // Sends the picture when it changed since it was last sent.
+  // Sends what changed since the picture was last sent: the bands of the changed area over
+  // the picture the terminal shows, or the whole picture when there is none yet or its
+  // colours changed.
   void showPicture(const VgaPlanes& vga) {
-    if (pictureShown_ && shownPlanes_ && *shownPlanes_ == vga.planes && samePalette(vga)) return;
+    std::optional<PixelArea> area;
+    bool whole = !pictureShown_ || !shownPlanes_ || !samePalette(vga);
+    if (!whole) {
+      area = ChangedArea(*shownPlanes_, vga.planes);
+      if (!area) return;
+    }
     if (!shownPlanes_) shownPlanes_ = std::make_unique<decltype(vga.planes)>();
     *shownPlanes_ = vga.planes;
     shownPalette_ = vga.palette;
     if (!pictureShown_) out_ += "\x1b[?25l";
     // Sixel display mode: the picture starts at the top left and never scrolls the screen.
     out_ += "\x1b[?80h\x1b[H";
-    out_ += GraphicsToSixel(vga);
+    out_ += whole ? GraphicsToSixel(vga) : GraphicsToSixel(vga, *area);
     out_ += "\x1b[?80l";
     pictureShown_ = true;
     painter_.invalidate();

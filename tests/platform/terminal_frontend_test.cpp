@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "platform/graphics_library.h"
 #include "platform/machine.h"
 #include "platform/terminal/terminal_graphics.h"
 #include "platform/terminal/terminal_painter.h"
@@ -84,6 +87,87 @@ TEST(TerminalGraphics, EveryGraphicsScreenShowsSomething) {
   EXPECT_NE(sixel.find("#14"), std::string::npos);
 }
 
+// Paints a sixel picture onto a canvas of colour registers (-1: never painted), as a terminal
+// shows it at the top left: the sixels of each colour set their pixels, others stay.
+void PaintSixel(const std::string& sixel, std::vector<int>& canvas) {
+  std::size_t i = sixel.find('q') + 1;
+  int x = 0, y = 0, colour = 0;
+  auto number = [&] {
+    int n = 0;
+    while (i < sixel.size() && std::isdigit(static_cast<unsigned char>(sixel[i])))
+      n = n * 10 + (sixel[i++] - '0');
+    return n;
+  };
+  while (i < sixel.size() && sixel[i] != '\x1b') {
+    char c = sixel[i++];
+    int repeat = 1;
+    if (c == '"') {
+      while (i < sixel.size() &&
+             (std::isdigit(static_cast<unsigned char>(sixel[i])) || sixel[i] == ';'))
+        ++i;
+      continue;
+    }
+    if (c == '#') {
+      colour = number();
+      while (i < sixel.size() && sixel[i] == ';') {
+        ++i;
+        number();
+      }
+      continue;
+    }
+    if (c == '$') {
+      x = 0;
+      continue;
+    }
+    if (c == '-') {
+      x = 0;
+      y += 6;
+      continue;
+    }
+    if (c == '!') {
+      repeat = number();
+      c = sixel[i++];
+    }
+    for (int r = 0; r < repeat; ++r, ++x)
+      for (int k = 0; k < 6; ++k)
+        if ((c - 63) & (1 << k) && y + k < VgaPlanes::kHeight)
+          canvas[(y + k) * VgaPlanes::kWidth + x] = colour;
+  }
+}
+
+std::vector<int> Colours(const VgaPlanes& vga) {
+  std::vector<int> out(VgaPlanes::kWidth * VgaPlanes::kHeight);
+  for (int y = 0; y < VgaPlanes::kHeight; ++y)
+    for (int x = 0; x < VgaPlanes::kWidth; ++x) out[y * VgaPlanes::kWidth + x] = vga.pixel(x, y);
+  return out;
+}
+
+TEST(TerminalGraphics, SixelUpdatesCarryOnlyTheChangedBands) {
+  VgaPlanes vga;
+  TextVideo video;
+  GraphicsLibrary lib(vga, video);
+  lib.initGraph();
+  lib.setFillStyle(FillStyle::Solid, 1);
+  lib.bar(0, 0, 639, 19);
+  lib.outTextXY(200, 6, "TARVOGEN");
+  std::vector<int> canvas(VgaPlanes::kWidth * VgaPlanes::kHeight, -1);
+  PaintSixel(GraphicsToSixel(vga), canvas);
+  EXPECT_EQ(canvas, Colours(vga));
+
+  const auto before = vga.planes;
+  EXPECT_FALSE(ChangedArea(before, vga.planes));
+  lib.setFillStyle(FillStyle::Solid, 11);
+  lib.bar(331, 280, 345, 297);
+  lib.putPixel(333, 300, 14);
+  auto area = ChangedArea(before, vga.planes);
+  ASSERT_TRUE(area);
+  EXPECT_EQ(*area, (PixelArea{328, 280, 351, 300}));
+  std::string step = GraphicsToSixel(vga, *area);
+  EXPECT_LT(step.size(), 600u);
+  PaintSixel(step, canvas);
+  EXPECT_EQ(canvas, Colours(vga));
+}
+
 class TerminalOnPipes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,6 +240,26 @@ TEST_F(TerminalOnPipes, BellForTones) {
   frontend_->toneChanged(800);
   frontend_->toneChanged(0);
   EXPECT_EQ(sent(), "\a");
+}
+
+TEST_F(TerminalOnPipes, GraphicsSendOnlyTheCellsThatChanged) {
+  GraphicsLibrary lib(machine_->vga, machine_->video);
+  lib.initGraph();
+  lib.setFillStyle(FillStyle::Solid, 1);
+  lib.bar(0, 0, 639, 19);
+  lib.setColor(15);
+  lib.outTextXY(200, 6, " TARVOGEN 7QX4  9MR2846 KB07 ");
+  frontend_->present(*machine_);
+  EXPECT_GT(sent().size(), 2000u);
+  frontend_->present(*machine_);
+  EXPECT_EQ(sent(), "");
+  // An instrument's bar grows by a band: a few cells, a few bytes.
+  lib.setFillStyle(FillStyle::Solid, 11);
+  lib.bar(330, 280, 345, 330);
+  frontend_->present(*machine_);
+  std::string step = sent();
+  EXPECT_GT(step.size(), 0u);
+  EXPECT_LT(step.size(), 200u);
 }
 
 TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreenAndTakesNoKeys) {
