@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace durnax {
 
@@ -9,14 +8,9 @@ namespace durnax {
 struct AppState {
   std::uint8_t mainMenuChoice = 0;
   std::uint8_t traceMenuChoice = 0;
-  bool startingUp = false;
-  bool debugMode = false;
   std::string parameterFileName;
   bool exitHandlerInstalled = false;
   bool exitHandlerRan = false;
-  // Lines written just before the program ends; repeated on standard error once the
-  // screen has been handed back, so that they stay readable.
-  std::vector<std::string> finalMessages;
 };
 
 }  // namespace durnax

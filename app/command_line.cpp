@@ -44,9 +44,9 @@ void ParseCommandLine(Durnax& d) {
     }
     d.config.projectName = first;
   }
-  d.app.debugMode = false;
+  d.ui.debugMode = false;
   for (const auto& a : args)
-    if (a == "debug") d.app.debugMode = true;
+    if (a == "debug") d.ui.debugMode = true;
 }
 
 std::string DocuFileNameFor(const std::string& configName) {

@@ -1,8 +1,17 @@
 #include "app/durnax.h"
 
+#include "app/idle_duties.h"
+#include "sim/open_serial_backend.h"
+
 namespace durnax {
 
 Durnax::Durnax(Machine& m, std::vector<std::string> args)
-    : machine(m), screen(m), arguments(std::move(args)), graphics(m) {}
+    : EditorContext(m), arguments(std::move(args)) {
+  InstallIdleDuties(*this);
+  // The link opens its line by name; only the program knows the in-process simulator.
+  link.openLine = [this](const std::string& line, std::string& error) {
+    return OpenSerialBackend(line, machine, error);
+  };
+}
 
 }  // namespace durnax

@@ -256,6 +256,6 @@ int main(int argc, char** argv) {
   machine.frontend().start(machine);
   int code = RunProgram(program);
   machine.frontend().stop(machine);
-  for (const auto& line : program.app.finalMessages) std::cerr << Cp437ToUtf8(line) << "\n";
+  for (const auto& line : program.finalMessages) std::cerr << Cp437ToUtf8(line) << "\n";
   return code;
 }

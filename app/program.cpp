@@ -7,11 +7,12 @@
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
+#include "app/settings_file.h"
 #include "config/config_files.h"
-#include "config/settings_file.h"
 #include "editors/parameter_editor.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
+#include "store/final_line.h"
 #include "trace/pc_timer.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
@@ -33,14 +34,14 @@ void InitTextUserInterface(Durnax& d) {
   d.ui.screenSaveBlock = XmsAllocate(d, 64);
   d.ui.lastResyncTick = d.machine.biosTicks();
   d.ui.watchdogRxCount = 0;
-  d.traceStore.ringFirstHalfFull = false;
-  d.traceStore.ringSecondHalfFull = false;
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
 }
 
 void MainProgram(Durnax& d) {
   d.app.mainMenuChoice = 0;
   d.screen.noSound();
-  d.app.startingUp = true;
+  d.ui.startingUp = true;
   d.ui.editorEscaped = false;
 
   d.screen.textBackground(colour::kBlue);
@@ -58,11 +59,11 @@ void MainProgram(Durnax& d) {
   UartOpen(d, d.link.comPortName, d.link.baudRate);
   d.app.exitHandlerInstalled = true;
   ReserveTraceStore(d);
-  if (!d.app.debugMode) TimerInstall(d, kFastTickDivisor);
+  if (!d.ui.debugMode) TimerInstall(d, kFastTickDivisor);
   d.app.parameterFileName = d.config.projectName + ".PAR";
   LoadConfiguration(d);
   d.config.docuFileName = DocuFileNameFor(d.config.configName);
-  d.app.startingUp = false;
+  d.ui.startingUp = false;
 
   bool quit = false;
   while (!quit) {
@@ -80,11 +81,6 @@ void MainProgram(Durnax& d) {
 }
 
 }  // namespace
-
-void FinalLine(Durnax& d, std::string_view line) {
-  d.screen.writeLine(line);
-  d.app.finalMessages.emplace_back(line);
-}
 
 void ExtendedMemoryStartCheck(Durnax& d) {
   d.screen.clrScr();
@@ -132,8 +128,8 @@ void ReserveTraceStore(Durnax& d) {
     d.traceStore.sizeBytes =
         d.traceStore.sizeKb * 1024 / kTraceStorePageBytes * kTraceStorePageBytes;
   }
-  d.traceStore.ringFirstHalfFull = false;
-  d.traceStore.ringSecondHalfFull = false;
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
   if (d.traceStore.handle != 0) {
     static const std::uint8_t kZeroPage[kTraceStorePageBytes] = {};
     for (std::uint32_t at = 0; at < d.traceStore.sizeBytes; at += kTraceStorePageBytes)
@@ -162,7 +158,7 @@ int RunProgram(Durnax& d) {
     code = h.code;
   } catch (const RunTimeError& e) {
     code = e.code;
-    d.app.finalMessages.push_back("Runtime error " + std::to_string(e.code) + ": " + e.message);
+    d.finalMessages.push_back("Runtime error " + std::to_string(e.code) + ": " + e.message);
   }
   if (d.app.exitHandlerInstalled) {
     try {

@@ -1,5 +1,4 @@
 #pragma once
-#include <string_view>
 
 namespace durnax {
 
@@ -14,9 +13,5 @@ void StartUpUnits(Durnax& d);
 void ExtendedMemoryStartCheck(Durnax& d);
 void ReserveTraceStore(Durnax& d);
 void ExitHandler(Durnax& d);
-
-// Writes a line on standard output (the text screen) that the user must still be able to
-// read after the program has ended: it is repeated once the screen has been handed back.
-void FinalLine(Durnax& d, std::string_view line);
 
 }  // namespace durnax

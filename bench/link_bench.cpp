@@ -98,7 +98,7 @@ class MenuWatcher : public InputScript {
   void onInputWait(Machine& m) override {
     // Whatever happens, a run ends.
     if (m.clock.now() > Millis(20000)) m.halt(1);
-    if (d->app.startingUp) return;
+    if (d->ui.startingUp) return;
     if (!rateSet) {
       if (baud != 9600) SetLineRate(*d, baud);
       rateSet = true;

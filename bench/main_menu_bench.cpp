@@ -36,7 +36,7 @@ void BM_MainMenuOpenAndClose(benchmark::State& state) {
   machine.setScript(&typist);
   Durnax d(machine, {});
   StartUpUnits(d);
-  d.app.startingUp = false;
+  d.ui.startingUp = false;
   for (auto _ : state) {
     ShowMainMenu(d);
     CloseWindow(d);

@@ -67,7 +67,7 @@ BENCHMARK(BM_FormatParameterLines600);
 void BM_FullListRedraw(benchmark::State& state) {
   Editor e;
   BuildParameterList(e.d);
-  const ListItems items = LineBufferItems(e.d.config);
+  const ListItems items = LineBufferItems(e.d.ui);
   for (auto _ : state) {
     SelectionList list(e.d, e.d.parameterEditor.list, items);
     benchmark::ClobberMemory();

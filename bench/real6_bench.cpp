@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "config/configuration.h"
-#include "config/real6.h"
-#include "link/decimal_text.h"
+#include "config/physical_values.h"
+#include "platform/decimal_text.h"
+#include "platform/real6.h"
 #include "ui/conversions.h"
 
 namespace {

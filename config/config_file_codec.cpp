@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "link/decimal_text.h"
+#include "config/instrument_grid.h"
+#include "platform/decimal_text.h"
 #include "platform/dos_files.h"
-#include "views/instrument_grid.h"
+#include "ui/conversions.h"
 
 namespace durnax {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/durnax.h"
+#include "config/config_context.h"
 #include "config/config_file_codec.h"
 #include "ui/file_checks.h"
 #include "ui/message_box.h"
@@ -18,7 +18,7 @@ constexpr std::string_view kDefaultErrorFile = "ERR_DEF.DAT";
 // Reads one file if it exists, at most `maxBytes` of it. Returns false only when it exists
 // and cannot be read.
 template <typename Reader>
-bool ReadIfPresent(Durnax& d, const std::string& name, std::size_t maxBytes, Reader read) {
+bool ReadIfPresent(ConfigContext& d, const std::string& name, std::size_t maxBytes, Reader read) {
   if (!d.machine.files.exists(name)) return true;
   std::string bytes, error;
   if (!d.machine.files.readAll(name, maxBytes, bytes, &error)) {
@@ -30,7 +30,7 @@ bool ReadIfPresent(Durnax& d, const std::string& name, std::size_t maxBytes, Rea
 }
 
 // The error texts: the project's own file, else the shipped defaults.
-bool ReadErrorTexts(Durnax& d, const std::string& projectFile) {
+bool ReadErrorTexts(ConfigContext& d, const std::string& projectFile) {
   const bool own = d.machine.files.exists(projectFile);
   const std::string_view name = own ? std::string_view(projectFile) : kDefaultErrorFile;
   if (!own && !d.machine.files.locateData(name)) return true;
@@ -47,7 +47,7 @@ bool ReadErrorTexts(Durnax& d, const std::string& projectFile) {
 
 }  // namespace
 
-bool SaveConfiguration(Durnax& d) {
+bool SaveConfiguration(ConfigContext& d) {
   const std::string& base = d.config.projectName;
   const std::string names[] = {base + ".CFV", base + ".CFP", base + ".CFF", base + ".ERR",
                                base + ".DAT"};
@@ -65,7 +65,7 @@ bool SaveConfiguration(Durnax& d) {
   return saved;
 }
 
-bool LoadConfiguration(Durnax& d) {
+bool LoadConfiguration(ConfigContext& d) {
   const std::string& base = d.config.projectName;
   const std::string variableFile = base + ".CFV";
   bool ok = true;

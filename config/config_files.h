@@ -6,7 +6,7 @@ namespace durnax {
 inline constexpr int kConfigInfoColumn = 40;
 inline constexpr int kConfigInfoRow = 15;
 
-struct Durnax;
+struct ConfigContext;
 
 // The project's configuration files, named projectName + ".CFV", ".CFP", ".CFF", ".ERR" and
 // ".DAT" in the project directory.
@@ -15,7 +15,7 @@ struct Durnax;
 // any of them replaces its previous file, so a failed save leaves the five earlier files as
 // they were. The failure is shown in a warning naming the file and the reason. Returns true
 // when all five were written.
-bool SaveConfiguration(Durnax& d);
+bool SaveConfiguration(ConfigContext& d);
 
 // Reads whichever of the files exist, each on its own; a missing file leaves its table as
 // it is. Without a project ".ERR" the shipped default error texts "ERR_DEF.DAT" are read
@@ -23,6 +23,6 @@ bool SaveConfiguration(Durnax& d);
 // cannot be read (also one that is no regular file) is shown in a warning and leaves its
 // table unchanged; the others are still read. Each file is read only as far as its table
 // goes. Returns true when no file failed.
-bool LoadConfiguration(Durnax& d);
+bool LoadConfiguration(ConfigContext& d);
 
 }  // namespace durnax

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/little_endian.h"
+#include "platform/text_field.h"
+#include "ui/conversions.h"
 
 namespace durnax {
 
@@ -11,27 +13,9 @@ namespace {
 
 constexpr int kNameChars = 16;
 constexpr int kUnitChars = 8;
-constexpr int kLineChars = Configuration::kLineBytes - 1;
 constexpr int kSpareFormat = Configuration::kFormats - 1;
 // Full deflection of an instrument in drawing units.
 constexpr int kInstrumentDeflection = 135;
-
-// A text field of up to `capacity` characters: a length byte and `capacity` bytes. Longer
-// texts are cut; unused bytes are 0.
-void PutText(std::uint8_t* p, std::string_view text, int capacity) {
-  const auto n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity));
-  p[0] = static_cast<std::uint8_t>(n);
-  for (int i = 0; i < capacity; ++i) {
-    p[1 + i] = static_cast<std::size_t>(i) < n ? static_cast<std::uint8_t>(text[i]) : 0;
-  }
-}
-
-// A length byte beyond the capacity comes only from a damaged file; it is read as the
-// capacity so that no byte outside the field is taken.
-std::string GetText(const std::uint8_t* p, int capacity) {
-  const int n = std::min<int>(p[0], capacity);
-  return std::string(reinterpret_cast<const char*>(p + 1), static_cast<std::size_t>(n));
-}
 
 Real6 GetReal(const std::uint8_t* p) {
   return Real6::FromBytes(p);
@@ -112,22 +96,6 @@ FormatDef DecodeFormatDef(const std::uint8_t* p) {
   return f;
 }
 
-std::string Configuration::line(int i) const {
-  const auto at = static_cast<std::size_t>(i) * kLineBytes;
-  if (i < 0 || i >= kLineBufferLines || at + kLineBytes > lineBuffer.size()) return {};
-  return GetText(&lineBuffer[at], kLineChars);
-}
-
-void Configuration::setLine(int i, std::string_view text) {
-  const auto at = static_cast<std::size_t>(i) * kLineBytes;
-  if (i < 0 || i >= kLineBufferLines || at + kLineBytes > lineBuffer.size()) return;
-  PutText(&lineBuffer[at], text, kLineChars);
-}
-
-void Configuration::clearLines() {
-  std::fill(lineBuffer.begin(), lineBuffer.end(), 0);
-}
-
 void InitConfiguration(Configuration& c) {
   c.userLevel = 0;
   c.transmissionState = 2;
@@ -135,7 +103,6 @@ void InitConfiguration(Configuration& c) {
   c.resyncPending = true;
   c.sendFastMode = false;
   c.CaptureFlag = true;
-  c.textScreenActive = true;
   c.errorCodeVariable = 0;
 
   c.projectName = "DEFAULT";
@@ -161,8 +128,6 @@ void InitConfiguration(Configuration& c) {
   ComputeInstrumentScale(c);
 
   c.receiveBuffer.assign(Configuration::kReceiveBufferBytes, 0);
-  c.lineBuffer.assign(
-      static_cast<std::size_t>(Configuration::kLineBufferLines) * Configuration::kLineBytes, 0);
 }
 
 void ResetVariableDefs(Configuration& c) {
@@ -235,12 +200,9 @@ void PopStatusIndicator(Configuration& c) {
   c.statusIndicator = c.statusIndicatorStack[c.statusIndicatorDepth];
 }
 
-std::string UpperText(std::string_view text) {
-  std::string s(text);
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
+std::string HeaderText(const Configuration& c) {
+  return "Project: <" + c.projectName + ">    SW: <" + c.configName +
+         (c.configIncomplete ? "?" : "") + ">";
 }
 
 }  // namespace durnax

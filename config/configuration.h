@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/real6.h"
+#include "platform/real6.h"
 
 namespace durnax {
 
@@ -62,14 +62,12 @@ struct InstrumentScale {
   Real6 zeroCount;
 };
 
-// The converter's self-description, the live value tables, the shared buffers, the names
+// The converter's self-description, the live value tables, the reply buffer, the names
 // and the global state that every screen reads. There is exactly one set of tables.
 struct Configuration {
   static constexpr int kVariables = 224;   // 0..223, 0 is a spare record
   static constexpr int kParameters = 601;  // 0..600
   static constexpr int kFormats = 81;      // 0..80
-  static constexpr int kLineBufferLines = 601;
-  static constexpr int kLineBytes = 100;
   static constexpr int kReceiveBufferBytes = 6001;
 
   std::array<VariableDef, kVariables> variableDefs{};
@@ -84,10 +82,8 @@ struct Configuration {
   std::array<std::uint8_t, 15> errorSequence{};
   std::array<std::int32_t, 7> statisticCounters{};
 
-  // Buffers on the heap: receiveBuffer 6001 bytes, lineBuffer 601 lines of 100 bytes, each a
-  // length byte and up to 99 characters.
+  // The link's reply buffer, 6001 bytes on the heap.
   std::vector<std::uint8_t> receiveBuffer;
-  std::vector<std::uint8_t> lineBuffer;
 
   std::string projectName = "DEFAULT";
   std::string configName = "NoConfig";
@@ -111,18 +107,12 @@ struct Configuration {
   bool resyncPending = true;
   bool sendFastMode = false;
   bool CaptureFlag = true;
-  bool textScreenActive = true;
   std::int16_t errorCodeVariable = 0;
-
-  // Line i of lineBuffer as text, and storing a text (cut to 99 characters) into it.
-  std::string line(int i) const;
-  void setLine(int i, std::string_view text);
-  void clearLines();
 };
 
 // Start-up defaults: every table to its template, the names and state to their defaults,
 // the status indicator (1, 55, 25) with an empty stack, error texts "1".."255" and "" for 0,
-// the instrument scales computed and the two buffers allocated.
+// the instrument scales computed and the reply buffer allocated.
 void InitConfiguration(Configuration& c);
 void ResetVariableDefs(Configuration& c);
 void ResetParameterDefs(Configuration& c);
@@ -132,8 +122,8 @@ void ComputeInstrumentScale(Configuration& c);
 void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t column,
                          std::uint8_t row);
 void PopStatusIndicator(Configuration& c);
-
-// Letters a..z to A..Z; every other byte, those above 127 included, stays.
-std::string UpperText(std::string_view text);
+// The title line's "Project: <DEFAULT>    SW: <NoConfig>"; a version whose configuration
+// was not completely read carries a mark ("SW: <V12.34?>").
+std::string HeaderText(const Configuration& c);
 
 }  // namespace durnax

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/durnax.h"
+#include "config/config_context.h"
 #include "config/config_files.h"
 #include "config/file_selection.h"
 #include "config/project_name.h"
@@ -36,7 +36,7 @@ enum Item : std::uint8_t {
 constexpr std::int64_t kConfirmationMs = 1000;
 
 // Says what a save wrote, for a second: the user sees under which name it went.
-void ConfirmSave(Durnax& d) {
+void ConfirmSave(ConfigContext& d) {
   OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow,
                  "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT", "Info", "");
   d.screen.delay(kConfirmationMs);
@@ -45,7 +45,7 @@ void ConfirmSave(Durnax& d) {
 
 }  // namespace
 
-bool ChangeProjectName(Durnax& d) {
+bool ChangeProjectName(ConfigContext& d) {
   std::string name = d.config.projectName;
   for (;;) {
     if (!SelectFile(d, name, kProjectExtension, kProjectStrip, kProjectNameChars)) return false;
@@ -58,7 +58,7 @@ bool ChangeProjectName(Durnax& d) {
   return true;
 }
 
-void FileOperationsMenu(Durnax& d) {
+void FileOperationsMenu(ConfigContext& d) {
   std::uint8_t choice = kMainMenu;
   for (;;) {
     RunMenu(d, kMenuColumn, kMenuRow, "File Operations", kMenuItems, choice);

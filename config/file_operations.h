@@ -2,15 +2,15 @@
 
 namespace durnax {
 
-struct Durnax;
+struct ConfigContext;
 
 // The "File Operations" menu of the main menu: saving and loading the configuration, the
 // trace files, the two documentation outputs and changing the project name. Runs until
 // "Main Menu" (or Esc) is chosen.
-void FileOperationsMenu(Durnax& d);
+void FileOperationsMenu(ConfigContext& d);
 
 // "Change Project Name": the project's ".CFP" files to choose from; a chosen name becomes
 // projectName without its extension. True when the name changed hands.
-bool ChangeProjectName(Durnax& d);
+bool ChangeProjectName(ConfigContext& d);
 
 }  // namespace durnax

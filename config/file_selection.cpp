@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/durnax.h"
+#include "config/config_context.h"
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
+#include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"
@@ -42,7 +43,7 @@ std::string PickField(std::string_view name) {
          static_cast<char>(list_mark::kPickField);
 }
 
-void DrawFileWindow(Durnax& d, const std::string& name) {
+void DrawFileWindow(ConfigContext& d, const std::string& name) {
   OpenWindow(d, kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, colour::kWhite, colour::kCyan,
              true, "Select File", "~ESC~", kDoubleFrame);
   WriteAt(d, kLabelColumn, kNameLabelRow, "Name");
@@ -62,7 +63,8 @@ bool HasBaseName(std::string_view name) {
 }
 
 // The typed or picked text as a file name, or empty when it is no acceptable name.
-std::string AcceptedName(Durnax& d, std::string text, std::string_view extension, int capacity) {
+std::string AcceptedName(ConfigContext& d, std::string text, std::string_view extension,
+                         int capacity) {
   if (text.find('.') == std::string::npos) {
     text += '.';
     text += extension;
@@ -106,23 +108,24 @@ std::string EmptyFileListRow() {
   return std::string(kFieldColumns, ' ') + kSeparator;
 }
 
-int ListFiles(Durnax& d, std::string_view pattern, int strip) {
+int ListFiles(ConfigContext& d, std::string_view pattern, int strip) {
   const std::vector<std::string> names = StrippedFileNames(d.machine.files.search(pattern), strip);
-  const int maxRows = Configuration::kLineBufferLines;
+  const int maxRows = UiState::kLineBufferLines;
   int row = 0;
   for (std::size_t i = 0; i < names.size() && row < maxRows; i += 2, ++row) {
-    d.config.setLine(row, FileListRow(names[i], i + 1 < names.size() ? names[i + 1] : ""));
+    d.ui.setLine(row, FileListRow(names[i], i + 1 < names.size() ? names[i + 1] : ""));
   }
-  for (; row < kFilledRows; ++row) d.config.setLine(row, EmptyFileListRow());
+  for (; row < kFilledRows; ++row) d.ui.setLine(row, EmptyFileListRow());
   return row - 1;
 }
 
-bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int strip, int capacity) {
+bool SelectFile(ConfigContext& d, std::string& name, std::string_view extension, int strip,
+                int capacity) {
   if (extension.empty()) return false;
   // The caller's lines come back afterwards; without extended memory they wait here.
   const std::uint16_t parked = ParkLineBuffer(d);
   std::vector<std::uint8_t> kept;
-  if (parked == 0) kept = d.config.lineBuffer;
+  if (parked == 0) kept = d.ui.lineBuffer;
 
   DrawFileWindow(d, name);
   ListState state;
@@ -139,7 +142,7 @@ bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int st
 
   bool chosen = false;
   {
-    const ListItems items = LineBufferItems(d.config);
+    const ListItems items = LineBufferItems(d.ui);
     SearchSelectionList list(d, state, items);
     std::string text = name;
     for (;;) {
@@ -169,12 +172,12 @@ bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int st
   if (parked != 0) {
     RestoreLineBuffer(d, parked);
   } else {
-    d.config.lineBuffer = std::move(kept);
+    d.ui.lineBuffer = std::move(kept);
   }
   return chosen;
 }
 
-bool ConfirmOverwrite(Durnax& d, std::string_view name) {
+bool ConfirmOverwrite(ConfigContext& d, std::string_view name) {
   if (!FileExists(d, name, false)) return true;
   return AskYesNo(d, "File exists! Overwrite?  <Y> <N>");
 }

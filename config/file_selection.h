@@ -5,7 +5,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct ConfigContext;
 
 // Capacities of the name variables a chosen file name goes into.
 constexpr int kProjectNameChars = 16;  // projectName
@@ -18,15 +18,15 @@ constexpr int kFileNameChars = 24;     // the other file names
 // ValidFileName for that extension, have a base name, and fit `capacity` characters;
 // otherwise a beep and the window stays. Returns true with `name` set (upper case) when a
 // name was chosen, false after Esc or for an empty extension. lineBuffer is kept.
-bool SelectFile(Durnax& d, std::string& name, std::string_view extension, int strip,
+bool SelectFile(ConfigContext& d, std::string& name, std::string_view extension, int strip,
                 int capacity = kFileNameChars);
 
 // Fills lineBuffer with the rows of the file list for `pattern` ("*.CFP") and returns the
 // index of the last row (at least 12: the list's rows are filled up with empty ones).
-int ListFiles(Durnax& d, std::string_view pattern, int strip);
+int ListFiles(ConfigContext& d, std::string_view pattern, int strip);
 
 // True when `name` may be written: it does not exist, or the user agrees to overwrite it.
-bool ConfirmOverwrite(Durnax& d, std::string_view name);
+bool ConfirmOverwrite(ConfigContext& d, std::string_view name);
 
 // The pure parts of ListFiles, for the table tests.
 // Names in the order given, each without its last `strip` characters; names not longer

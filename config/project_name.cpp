@@ -1,6 +1,7 @@
 #include "config/project_name.h"
 
 #include "config/configuration.h"
+#include "ui/conversions.h"
 #include "ui/file_checks.h"
 
 namespace durnax {

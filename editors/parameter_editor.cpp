@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/durnax.h"
+#include "editors/editor_context.h"
 #include "editors/parameter_entry.h"
 #include "editors/parameter_line.h"
 #include "link/commands.h"
-#include "link/decimal_text.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
 #include "lists/selection_list.h"
+#include "platform/decimal_text.h"
 #include "ui/conversions.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"
@@ -35,7 +35,7 @@ constexpr std::uint8_t kIndicatorMode = 0;
 constexpr std::uint8_t kIndicatorColumn = 55;
 constexpr std::uint8_t kIndicatorRow = 24;
 
-void OpenEditorWindow(Durnax& d) {
+void OpenEditorWindow(EditorContext& d) {
   const ListState& s = d.parameterEditor.list;
   DrawBackground(d);
   FillRow(d, TextVideo::kRows, colour::kBlue);
@@ -60,21 +60,21 @@ void KeepCursorInList(ListState& s, int lastParameter) {
   s.top = static_cast<std::int16_t>(top);
 }
 
-int LineNumber(const Durnax& d, int item) {
-  const std::string line = d.config.line(item);
+int LineNumber(const EditorContext& d, int item) {
+  const std::string line = d.ui.line(item);
   long number = -1;
   if (line.size() < 5 || !ParseDecimalInteger(Trim(line.substr(1, 4)), number)) return -1;
   return (number >= 1 && number < Configuration::kParameters) ? static_cast<int>(number) : -1;
 }
 
 // Closes the window and lines of the last build, then builds again.
-void RebuildParameterList(Durnax& d, SelectionList& list) {
+void RebuildParameterList(EditorContext& d, SelectionList& list) {
   CloseWindow(d);
   BuildParameterList(d);
   list.ResetRowCache();
 }
 
-void RunCommandKey(Durnax& d, SelectionList& list, std::uint8_t code) {
+void RunCommandKey(EditorContext& d, SelectionList& list, std::uint8_t code) {
   switch (code) {
     case key::kF1:
       if (SetDefaultParameters(d)) RebuildParameterList(d, list);
@@ -99,9 +99,9 @@ void RunCommandKey(Durnax& d, SelectionList& list, std::uint8_t code) {
   }
 }
 
-void RunParameterList(Durnax& d) {
+void RunParameterList(EditorContext& d) {
   ListState& state = d.parameterEditor.list;
-  const ListItems items = LineBufferItems(d.config);
+  const ListItems items = LineBufferItems(d.ui);
   SelectionList list(d, state, items);
   for (;;) {
     state.result = list_result::kCancelled;
@@ -131,24 +131,24 @@ void RunParameterList(Durnax& d) {
 
 }  // namespace
 
-void BuildParameterList(Durnax& d) {
+void BuildParameterList(EditorContext& d) {
   ListState& s = d.parameterEditor.list;
   OpenEditorWindow(d);
   int item = 0;
   for (int n = 1; n < Configuration::kParameters; ++n) {
     if (!ParameterListed(d.config, n)) continue;
-    d.config.setLine(item++, FormatParameterLine(d.config, n));
+    d.ui.setLine(item++, FormatParameterLine(d.config, n));
   }
   const int lastParameter = item - 1;
   if (item > 0) {
     // Bordered rows without fields fill a short list, so the cursor never rests on them.
-    while (item <= s.span) d.config.setLine(item++, kBlankParameterRow);
+    while (item <= s.span) d.ui.setLine(item++, kBlankParameterRow);
   }
   s.last = static_cast<std::int16_t>(item - 1);
   KeepCursorInList(s, lastParameter);
 }
 
-void ApplyParameterEdit(Durnax& d, std::string_view text) {
+void ApplyParameterEdit(EditorContext& d, std::string_view text) {
   const ListState& s = d.parameterEditor.list;
   const int number = LineNumber(d, s.cur);
   if (number < 0) return;
@@ -162,10 +162,10 @@ void ApplyParameterEdit(Durnax& d, std::string_view text) {
   } else {
     Beep(d);
   }
-  d.config.setLine(s.cur, FormatParameterLine(d.config, number));
+  d.ui.setLine(s.cur, FormatParameterLine(d.config, number));
 }
 
-bool SetDefaultParameters(Durnax& d) {
+bool SetDefaultParameters(EditorContext& d) {
   if (!AskYesNo(d, "Overwrite all parameters with default values?")) return false;
   SetCommand(d, command::kDefaults, {command::kDefaultsKey});
   SendOnly(d);
@@ -173,7 +173,7 @@ bool SetDefaultParameters(Durnax& d) {
   return true;
 }
 
-EepromOutcome ProgramEeprom(Durnax& d) {
+EepromOutcome ProgramEeprom(EditorContext& d) {
   // A status that does not come must not pass for one that came earlier.
   d.config.variableValues[kEepromStatusVariable] = 0;
   SetCommand(d, command::kEepromStatus);
@@ -195,12 +195,12 @@ EepromOutcome ProgramEeprom(Durnax& d) {
   return EepromOutcome::kNotReady;
 }
 
-void EditParameters(Durnax& d) {
+void EditParameters(EditorContext& d) {
   PushStatusIndicator(d.config, kIndicatorMode, kIndicatorColumn, kIndicatorRow);
   // The caller's lines come back afterwards; without extended memory they wait here.
   const std::uint16_t parked = ParkLineBuffer(d);
   std::vector<std::uint8_t> kept;
-  if (parked == 0) kept = d.config.lineBuffer;
+  if (parked == 0) kept = d.ui.lineBuffer;
 
   BuildParameterList(d);
   if (d.parameterEditor.list.last < 0) {
@@ -212,12 +212,12 @@ void EditParameters(Durnax& d) {
   if (parked != 0) {
     RestoreLineBuffer(d, parked);
   } else {
-    d.config.lineBuffer = std::move(kept);
+    d.ui.lineBuffer = std::move(kept);
   }
   PopStatusIndicator(d.config);
 }
 
-void ResetParameterEditorState(Durnax& d) {
+void ResetParameterEditorState(EditorContext& d) {
   ListState& s = d.parameterEditor.list;
   s.cur = 1;
   s.field = 1;

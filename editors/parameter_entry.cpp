@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "link/decimal_text.h"
+#include "config/physical_values.h"
+#include "platform/decimal_text.h"
 #include "ui/conversions.h"
 
 namespace durnax {

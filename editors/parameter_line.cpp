@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "config/physical_values.h"
 #include "lists/list_marks.h"
+#include "platform/number_format.h"
 #include "ui/conversions.h"
-#include "ui/number_format.h"
 
 namespace durnax {
 namespace {

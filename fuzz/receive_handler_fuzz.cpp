@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d.link.replyComplete = false;
   d.link.framesSinceSend = 0;
   d.link.header234Seen = false;
-  d.app.debugMode = data[0] & 1;
+  d.ui.debugMode = data[0] & 1;
   d.config.CaptureFlag = (data[0] & 2) != 0;
   d.link.awaitedParameter = static_cast<std::int16_t>(data[1] | data[2] << 8);
   for (std::size_t i = 3; i + 1 < size; i += 2) {

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "app/durnax.h"
 #include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/definition_parser.h"
+#include "link/link_context.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
 #include "ui/key_input.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kIncompleteWarning = "Configuration incomplete - please read it again";
 
 // The reply's payload: bytes 1..receiveLength (the checksum is already dropped).
-std::string_view Payload(const Durnax& d) {
+std::string_view Payload(const LinkContext& d) {
   const int length = d.link.receiveLength;
   const auto& b = d.config.receiveBuffer;
   if (length < 1 || b.empty()) return {};
@@ -28,7 +28,7 @@ std::string_view Payload(const Durnax& d) {
 }
 
 // Asks for one definition text under a "Receive Data" box; true when it came.
-bool RequestDefinitions(Durnax& d, std::uint8_t what, std::string_view boxText) {
+bool RequestDefinitions(LinkContext& d, std::uint8_t what, std::string_view boxText) {
   OpenMessageBox(d, 40, 15, boxText, "Receive Data", "");
   SetCommand(d, command::kQuery, {what});
   TransactChecked(d, false, "", what);
@@ -38,7 +38,7 @@ bool RequestDefinitions(Durnax& d, std::uint8_t what, std::string_view boxText) 
 
 }  // namespace
 
-void ReadConfiguration(Durnax& d) {
+void ReadConfiguration(LinkContext& d) {
   if (TestCommunication(d)) {
     NoDataWarning(d);
     return;
@@ -46,7 +46,7 @@ void ReadConfiguration(Durnax& d) {
   if (!CheckToolVersion(d)) return;
   ReadVersion(d);
   bool complete = !d.link.transactionFailed;
-  using Step = void (*)(Durnax&);
+  using Step = void (*)(LinkContext&);
   static constexpr Step kSteps[] = {ReadFormatDefinitions, ReadParameterDefinitions,
                                     ReadVariableDefinitions, ReadErrorDefinitions,
                                     ReadAllParameters};
@@ -64,7 +64,7 @@ void ReadConfiguration(Durnax& d) {
   if (!complete) ShowWarning(d, kIncompleteWarning, false);
 }
 
-void ReadFormatDefinitions(Durnax& d) {
+void ReadFormatDefinitions(LinkContext& d) {
   if (!RequestDefinitions(d, command::kFormatDefinitions, "Format Definition")) return;
   ResetFormatDefs(d.config);
   d.link.definitionTable = kFormatTable;
@@ -72,14 +72,14 @@ void ReadFormatDefinitions(Durnax& d) {
   ApplyFormatDefaults(d.config);
 }
 
-void ReadParameterDefinitions(Durnax& d) {
+void ReadParameterDefinitions(LinkContext& d) {
   if (!RequestDefinitions(d, command::kParameterDefinitions, "Parameter Definition")) return;
   ResetParameterDefs(d.config);
   d.link.definitionTable = kParameterTable;
   ParseDefinitions(d.config, d.link, Payload(d));
 }
 
-void ReadVariableDefinitions(Durnax& d) {
+void ReadVariableDefinitions(LinkContext& d) {
   if (!RequestDefinitions(d, command::kVariableDefinitions, "Variable_Definition")) return;
   const std::array<VariableDef, Configuration::kVariables> old = d.config.variableDefs;
   ResetVariableDefs(d.config);
@@ -117,7 +117,7 @@ void KeepDisplaySettings(Configuration& c,
   }
 }
 
-void ReadErrorDefinitions(Durnax& d) {
+void ReadErrorDefinitions(LinkContext& d) {
   if (RequestDefinitions(d, command::kErrorDefinitions, "Error Definitions"))
     ParseErrorDefinitions(d.config, Payload(d));
   FindErrorCodeVariable(d.config);

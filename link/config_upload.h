@@ -5,7 +5,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct LinkContext;
 
 // "Read Converter Configuration": the link test, the tool version check, the software
 // version, then formats, parameters, variables, error texts and the parameter values. Each
@@ -13,12 +13,12 @@ struct Durnax;
 // gone silent. Display settings of variables survive by name. An upload that did not get
 // through all its steps marks the configuration incomplete (the header shows the version
 // with "?", the user is told) so that the next re-synchronisation reads it again.
-void ReadConfiguration(Durnax& d);
+void ReadConfiguration(LinkContext& d);
 
-void ReadFormatDefinitions(Durnax& d);
-void ReadParameterDefinitions(Durnax& d);
-void ReadVariableDefinitions(Durnax& d);
-void ReadErrorDefinitions(Durnax& d);
+void ReadFormatDefinitions(LinkContext& d);
+void ReadParameterDefinitions(LinkContext& d);
+void ReadVariableDefinitions(LinkContext& d);
+void ReadErrorDefinitions(LinkContext& d);
 
 // After a new variable table: every named variable takes the display settings (scale,
 // instruments, fast sending) of the first old variable with exactly its name, others the

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/durnax.h"
 #include "link/commands.h"
-#include "link/decimal_text.h"
+#include "link/link_context.h"
 #include "link/transactions.h"
+#include "platform/decimal_text.h"
 #include "platform/little_endian.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
@@ -23,13 +23,13 @@ constexpr std::uint8_t kLastCounterBlock = 118;   // 'v'
 constexpr int kBlockBytes = 16;
 constexpr int kCountersPerBlock = 15;
 
-std::uint8_t Reply(const Durnax& d, int i) {
+std::uint8_t Reply(const LinkContext& d, int i) {
   const auto& b = d.config.receiveBuffer;
   return i >= 0 && i < static_cast<int>(b.size()) ? b[i] : 0;
 }
 
 // The printable reply bytes 1..receiveLength, at most `limit` of them.
-std::string PrintableReply(const Durnax& d, std::size_t limit) {
+std::string PrintableReply(const LinkContext& d, std::size_t limit) {
   std::string text;
   for (int i = 1; i <= d.link.receiveLength; ++i) {
     const std::uint8_t b = Reply(d, i);
@@ -40,7 +40,7 @@ std::string PrintableReply(const Durnax& d, std::size_t limit) {
 
 }  // namespace
 
-bool TestCommunication(Durnax& d) {
+bool TestCommunication(LinkContext& d) {
   SetCommand(d, command::kQuery, {command::kVersion});
   for (int attempt = 0; attempt < 4; ++attempt) {
     Transact(d, true, "Test Communication");
@@ -52,7 +52,7 @@ bool TestCommunication(Durnax& d) {
   return d.link.transactionFailed;
 }
 
-void ReadVersion(Durnax& d) {
+void ReadVersion(LinkContext& d) {
   d.config.configName.clear();
   SetCommand(d, command::kQuery, {command::kVersion});
   TransactChecked(d, true, "Version", command::kVersion);
@@ -71,7 +71,7 @@ double ToolVersionNumber(const std::string& text) {
   return ParseDecimalReal(digits, v) ? v.toDouble() : 0.0;
 }
 
-bool CheckToolVersion(Durnax& d) {
+bool CheckToolVersion(LinkContext& d) {
   std::string& text = d.config.toolVersionText;
   text.clear();
   double version = 1.0;
@@ -87,7 +87,7 @@ bool CheckToolVersion(Durnax& d) {
   return version >= kLowestToolVersion;
 }
 
-void ReadCswVersion(Durnax& d) {
+void ReadCswVersion(LinkContext& d) {
   d.config.cswVersionText.clear();
   SetCommand(d, command::kQuery, {command::kCswVersion});
   TransactChecked(d, true, "Version_CSW", command::kCswVersion);
@@ -95,7 +95,7 @@ void ReadCswVersion(Durnax& d) {
     d.config.cswVersionText = PrintableReply(d, kCswVersionLength);
 }
 
-void ReadStatistic(Durnax& d) {
+void ReadStatistic(LinkContext& d) {
   SetCommand(d, command::kQuery, {command::kStatistic});
   TransactChecked(d, false, "");
   if (d.link.transactionFailed) return;
@@ -103,7 +103,7 @@ void ReadStatistic(Durnax& d) {
     d.config.statisticCounters[i] = GetI32(d.config.receiveBuffer.data() + 1 + 4 * i);
 }
 
-bool ReadRunState(Durnax& d, int& state) {
+bool ReadRunState(LinkContext& d, int& state) {
   // A stale reply in the buffer must not pass for an answer.
   d.config.receiveBuffer[0] = 13;
   SetCommand(d, command::kTrace, {command::kTraceRunState});
@@ -114,7 +114,7 @@ bool ReadRunState(Durnax& d, int& state) {
   return true;
 }
 
-void ReadErrorCounters(Durnax& d) {
+void ReadErrorCounters(LinkContext& d) {
   d.config.errorCounters.fill(0);
   OpenMessageBox(d, 40, 15, "   ErrorBuffer    ", "Receive Data", "");
   for (int block = kFirstCounterBlock; block <= kLastCounterBlock; ++block) {
@@ -137,7 +137,7 @@ void ReadErrorCounters(Durnax& d) {
   CloseWindow(d);
 }
 
-void ReadErrorSequence(Durnax& d) {
+void ReadErrorSequence(LinkContext& d) {
   SetCommand(d, command::kErrorSequence);
   TransactChecked(d, true, "ErrorBuffer");
   if (d.link.transactionFailed) {

@@ -4,30 +4,30 @@
 
 namespace durnax {
 
-struct Durnax;
+struct LinkContext;
 
 // The converter's answers about itself and its records.
 
 // Asks for the software version up to four times; true when the link FAILED (the last
 // exchange got no reply). Replies that arrive but do not look like a version still count
 // as a working link.
-bool TestCommunication(Durnax& d);
+bool TestCommunication(LinkContext& d);
 // configName := the converter's software version (empty when it did not answer).
-void ReadVersion(Durnax& d);
+void ReadVersion(LinkContext& d);
 // toolVersionText := the tool version the converter expects; true when it names
 // "DURNAX V" 2.0 or later. An older version is refused with a warning.
-bool CheckToolVersion(Durnax& d);
+bool CheckToolVersion(LinkContext& d);
 // cswVersionText := the CSW version (empty when it did not answer).
-void ReadCswVersion(Durnax& d);
+void ReadCswVersion(LinkContext& d);
 // statisticCounters from the converter; unchanged when it did not answer.
-void ReadStatistic(Durnax& d);
+void ReadStatistic(LinkContext& d);
 // The run state of the converter's trace recorder (1 = stopped); false when no valid
 // answer came.
-bool ReadRunState(Durnax& d, int& state);
+bool ReadRunState(LinkContext& d, int& state);
 // errorCounters, 15 per EEPROM block; an unreadable EEPROM gives "E\xFDPROM Error".
-void ReadErrorCounters(Durnax& d);
+void ReadErrorCounters(LinkContext& d);
 // errorSequence: the last 15 errors, oldest first.
-void ReadErrorSequence(Durnax& d);
+void ReadErrorSequence(LinkContext& d);
 
 // The version number in a tool version text: its digits and points read as one number
 // ("DURNAX V2.05" gives 2.05); 0 when they do not form a number.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "config/configuration.h"
-#include "link/decimal_text.h"
 #include "link/link_state.h"
+#include "platform/decimal_text.h"
 #include "ui/conversions.h"
 
 namespace durnax {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/durnax.h"
+#include "link/link_context.h"
 #include "platform/text_wrap.h"
-#include "sim/open_serial_backend.h"
 #include "ui/conversions.h"
 #include "ui/idle_poll.h"
 #include "ui/key_input.h"
@@ -20,12 +19,12 @@ constexpr int kWarningTopRow = 8;
 
 }  // namespace
 
-std::string LineName(const Durnax& d) {
+std::string LineName(const LinkContext& d) {
   if (!d.link.linkOverride.empty()) return d.link.linkOverride;
   return d.link.portBase == uart_ports::kCom2Base ? d.link.com2Device : d.link.com1Device;
 }
 
-void ConnectLine(Durnax& d) {
+void ConnectLine(LinkContext& d) {
   LinkState& l = d.link;
   if (l.uart) {
     l.uart->setBase(l.portBase);
@@ -35,13 +34,13 @@ void ConnectLine(Durnax& d) {
   std::unique_ptr<SerialBackend> backend;
   if (line != "none") {
     std::string error;
-    backend = OpenSerialBackend(line, d.machine, error);
+    if (l.openLine) backend = l.openLine(line, error);
     if (!backend) l.lineError = error.empty() ? "Cannot open " + line : error;
   }
   l.uart = std::make_unique<Uart>(d.machine, std::move(backend), l.portBase);
 }
 
-void ReportLineProblem(Durnax& d) {
+void ReportLineProblem(LinkContext& d) {
   LinkState& l = d.link;
   std::vector<std::string> text;
   if (!l.lineError.empty()) {
@@ -57,13 +56,13 @@ void ReportLineProblem(Durnax& d) {
   if (!text.empty()) ShowLongWarning(d, text);
 }
 
-void ReportLineNotice(Durnax& d) {
+void ReportLineNotice(LinkContext& d) {
   SerialBackend* b = d.link.uart ? d.link.uart->backend() : nullptr;
   if (!b) return;
   if (std::string notice = b->takeNotice(); !notice.empty()) ShowLongWarning(d, {notice});
 }
 
-void ShowLongWarning(Durnax& d, const std::vector<std::string>& paragraphs) {
+void ShowLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs) {
   std::vector<std::string> lines;
   for (const std::string& p : paragraphs)
     for (std::string& line : WrapText(p, kWarningWidth)) lines.push_back(std::move(line));
@@ -81,7 +80,7 @@ void ShowLongWarning(Durnax& d, const std::vector<std::string>& paragraphs) {
     WriteAt(d, x1 + 2, kWarningTopRow + 1 + static_cast<int>(i), lines[i]);
   // The box stays until it has been read; the status line goes on telling the link's state.
   while (!d.screen.keyPressed()) {
-    if (!d.app.startingUp) DrawStatusIndicator(d);
+    if (!d.ui.startingUp) DrawStatusIndicator(d);
   }
   d.screen.readKey();
   DiscardWaitingKeys(d);

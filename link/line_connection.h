@@ -4,25 +4,25 @@
 
 namespace durnax {
 
-struct Durnax;
+struct LinkContext;
 
 // The line behind the UART: the device of the selected port (COM1DEVICE or COM2DEVICE of
 // the settings), or the line given on the command line, which wins: a device path,
 // "tcp:HOST:PORT", "sim" (with options, "sim:KEY=VALUE,...") or "none".
-std::string LineName(const Durnax& d);
+std::string LineName(const LinkContext& d);
 // Creates the UART at the selected base with its line on the first call; later calls only
 // move it to the selected base. A line that cannot be opened leaves the UART unconnected
 // and its reason waiting for ReportLineProblem.
-void ConnectLine(Durnax& d);
+void ConnectLine(LinkContext& d);
 // Shows what went wrong with the line (it could not be opened or refused the character
 // format, or has something to say about itself) in a warning box that stays until a key
 // is pressed. Nothing when all is well.
-void ReportLineProblem(Durnax& d);
+void ReportLineProblem(LinkContext& d);
 // Shows a message the line has for the user (a lost connection, an adapter that cannot
 // carry the ninth bit) once.
-void ReportLineNotice(Durnax& d);
+void ReportLineNotice(LinkContext& d);
 // A warning box of several lines, each cut into lines of at most 70 characters, that stays
 // until a key is pressed (its frame says so) while the status line follows the link.
-void ShowLongWarning(Durnax& d, const std::vector<std::string>& paragraphs);
+void ShowLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs);
 
 }  // namespace durnax

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ struct LinkState {
   std::uint8_t portMaskBit = 0x10;
   // The UART and the line behind it; created by the first UartOpen.
   std::unique_ptr<Uart> uart;
+  // Opens the line of a name (a device path, "tcp:HOST:PORT", "sim..."): null with the
+  // reason for the user when it cannot. The program installs it; it knows the simulator.
+  std::function<std::unique_ptr<SerialBackend>(const std::string& line, std::string& error)>
+      openLine;
   // The receive handler sits at the port's vector; the vector found before it was empty.
   bool handlerInstalled = false;
   // Why the line could not be opened, until the user has been told.
@@ -53,10 +58,17 @@ struct LinkState {
   // Frames dropped for a line error or a length their header does not allow (wraps).
   std::uint16_t droppedFrames = 0;
 
-  // Variable frames recorded for the PC slow trace; the flags of its two halves live with
-  // the trace store.
+  // Variable frames recorded for the PC slow trace, stamped with the trace clock, and the
+  // flags of its two full halves, which the trace store's flush clears.
   std::array<TraceRecord, kTraceRingSize> TraceRing{};
   std::uint16_t TraceRingIndex = 0;
+  bool ringFirstHalfFull = false;
+  bool ringSecondHalfFull = false;
+  // 0.1 ms since start-up, wraps: the PC timer advances it, and in debug mode, where the
+  // timer keeps the standard rate, every received character does.
+  std::uint32_t TraceClock = 0;
+  // The receive count the link watchdog saw at its previous tick.
+  std::uint16_t LastReceiveCount = 0;
 
   // The command exchange: 0x1B, the code and up to seven argument bytes.
   std::string currentCommand;

@@ -1,20 +1,20 @@
 #include "link/link_watchdog.h"
 
-#include "app/durnax.h"
+#include "link/link_context.h"
 #include "link/uart_driver.h"
 
 namespace durnax {
 
-void LinkWatchdogTick(Durnax& d) {
-  PcTimerState& t = d.pcTimer;
-  if (d.link.rxInterruptCount == t.LastReceiveCount) {
+void LinkWatchdogTick(LinkContext& d) {
+  LinkState& l = d.link;
+  if (l.rxInterruptCount == l.LastReceiveCount) {
     d.config.linkSilent = true;
     d.config.resyncPending = true;
     d.config.sendFastMode = false;
     UartRecover(d);
   } else {
     d.config.linkSilent = false;
-    t.LastReceiveCount = d.link.rxInterruptCount;
+    l.LastReceiveCount = l.rxInterruptCount;
   }
 }
 

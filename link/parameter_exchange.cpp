@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/durnax.h"
 #include "link/commands.h"
+#include "link/link_context.h"
 #include "link/transactions.h"
 #include "ui/message_box.h"
 
@@ -20,7 +20,7 @@ std::uint8_t High(int v) {
   return static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
 
-void SendSlot(Durnax& d, int slot, int variable) {
+void SendSlot(LinkContext& d, int slot, int variable) {
   SetCommand(d, command::kFastList, {Low(slot), Low(variable)});
   SendOnly(d);
   d.screen.delay(kPauseBetweenSlotsMs);
@@ -28,7 +28,7 @@ void SendSlot(Durnax& d, int slot, int variable) {
 
 }  // namespace
 
-void SetFastList(Durnax& d, bool on) {
+void SetFastList(LinkContext& d, bool on) {
   if (!on) {
     SetCommand(d, command::kFastList, {command::kFastListControl, command::kFastListOff});
     SendOnly(d);
@@ -46,13 +46,13 @@ void SetFastList(Durnax& d, bool on) {
   SendOnly(d);
 }
 
-void ReadParameter(Durnax& d, int number) {
+void ReadParameter(LinkContext& d, int number) {
   d.link.awaitedParameter = static_cast<std::int16_t>(number);
   SetCommand(d, command::kReadParameter, {Low(number), High(number)});
   Transact(d, false, "");
 }
 
-void ReadAllParameters(Durnax& d) {
+void ReadAllParameters(LinkContext& d) {
   int highest = 1;
   for (int n = Configuration::kParameters - 1; n >= 2; --n) {
     if (!d.config.parameterDefs[n].name.empty()) {
@@ -65,7 +65,7 @@ void ReadAllParameters(Durnax& d) {
   Transact(d, false, "");
 }
 
-bool WriteParameter(Durnax& d, int number, std::int16_t value) {
+bool WriteParameter(LinkContext& d, int number, std::int16_t value) {
   if (number < 0 || number >= Configuration::kParameters) return false;
   const ParameterDef& p = d.config.parameterDefs[number];
   if (p.name.empty() || p.accessLevel < d.config.userLevel) return false;

@@ -3,17 +3,17 @@
 
 namespace durnax {
 
-struct Durnax;
+struct LinkContext;
 
 // Fast sending: off, or on with the first ten variables marked sendFast in slots 0..9 (the
 // remaining slots emptied).
-void SetFastList(Durnax& d, bool on);
+void SetFastList(LinkContext& d, bool on);
 // Asks for one parameter; its value arrives in parameterDefs[number].value.
-void ReadParameter(Durnax& d, int number);
+void ReadParameter(LinkContext& d, int number);
 // Asks for every parameter; complete when the highest named one has arrived.
-void ReadAllParameters(Durnax& d);
+void ReadAllParameters(LinkContext& d);
 // Writes a parameter the user level may change and reads it back; true when the converter
 // holds the new value. A missing or different read-back is reported in a warning.
-bool WriteParameter(Durnax& d, int number, std::int16_t value);
+bool WriteParameter(LinkContext& d, int number, std::int16_t value);
 
 }  // namespace durnax

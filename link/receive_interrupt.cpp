@@ -1,6 +1,6 @@
 #include "link/receive_interrupt.h"
 
-#include "app/durnax.h"
+#include "link/link_context.h"
 
 namespace durnax {
 namespace {
@@ -17,19 +17,19 @@ bool IsShortFrame(std::uint16_t header) {
   return header <= 223 || header == 232 || header >= 252;
 }
 
-void RecordTraceValue(Durnax& d, std::uint8_t variable) {
+void RecordTraceValue(LinkContext& d, std::uint8_t variable) {
   LinkState& l = d.link;
   l.TraceRing[l.TraceRingIndex] =
-      TraceRecord{variable, d.config.variableValues[variable], d.pcTimer.TraceClock};
+      TraceRecord{variable, d.config.variableValues[variable], d.link.TraceClock};
   ++l.TraceRingIndex;
-  if (l.TraceRingIndex == kTraceRingHalf) d.traceStore.ringFirstHalfFull = true;
+  if (l.TraceRingIndex == kTraceRingHalf) d.link.ringFirstHalfFull = true;
   if (l.TraceRingIndex >= kTraceRingSize) {
-    d.traceStore.ringSecondHalfFull = true;
+    d.link.ringSecondHalfFull = true;
     l.TraceRingIndex = 0;
   }
 }
 
-void DataByte(Durnax& d, std::uint8_t byte) {
+void DataByte(LinkContext& d, std::uint8_t byte) {
   LinkState& l = d.link;
   if (l.lineErrorCount > 0 && byte == 0) --l.lineErrorCount;
   if (IsShortFrame(l.currentHeader)) {
@@ -49,7 +49,7 @@ void DataByte(Durnax& d, std::uint8_t byte) {
 }
 
 // Ends the awaited reply; the foreground looks at it before the next character comes.
-void CompleteReply(Durnax& d) {
+void CompleteReply(LinkContext& d) {
   d.link.replyComplete = true;
   d.machine.wakeForeground();
 }
@@ -57,7 +57,7 @@ void CompleteReply(Durnax& d) {
 // The header ends the frame received so far. A frame that came with a line error, or whose
 // length is not the one its header needs, is dropped: a parameter or variable frame without
 // its value, a reply without ending the wait (the exchange then fails and is repeated).
-void EndFrame(Durnax& d) {
+void EndFrame(LinkContext& d) {
   LinkState& l = d.link;
   Configuration& c = d.config;
   const std::uint8_t h = static_cast<std::uint8_t>(l.currentHeader & 0xFF);
@@ -89,11 +89,11 @@ void EndFrame(Durnax& d) {
 
 }  // namespace
 
-void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte) {
+void ReceiveCharacter(LinkContext& d, std::uint8_t status, std::uint8_t byte) {
   LinkState& l = d.link;
   ++l.rxInterruptCount;
   // Without the fast timer nothing else moves the trace clock.
-  if (d.app.debugMode) d.pcTimer.TraceClock += 13;
+  if (d.ui.debugMode) d.link.TraceClock += 13;
   status &= 0x1F;
   if (status == kCleanData) {
     DataByte(d, byte);
@@ -117,7 +117,7 @@ void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte) {
   }
 }
 
-void ReceiveInterrupt(Durnax& d) {
+void ReceiveInterrupt(LinkContext& d) {
   Uart& uart = *d.link.uart;
   const std::uint16_t base = d.link.portBase;
   uart.inb(base + uart_ports::kInterruptId);

@@ -3,12 +3,12 @@
 
 namespace durnax {
 
-struct Durnax;
+struct LinkContext;
 struct LinkState;
 
 // The UART's receive interrupt: reads the interrupt identification, the line status and the
 // byte, handles the character and acknowledges the interrupt controller.
-void ReceiveInterrupt(Durnax& d);
+void ReceiveInterrupt(LinkContext& d);
 
 // One received character with the line status that came with it (AND 0x1F). A clean data
 // byte (0x01) belongs to the current frame; a byte with only a parity error (0x04, 0x05) is
@@ -16,7 +16,7 @@ void ReceiveInterrupt(Durnax& d);
 // framing errors and breaks raise lineErrorCount; anything with an overrun or a parity
 // error mixed with other errors is dropped. A frame with any such character, or with a length
 // its header does not allow, is dropped when it ends and counted in droppedFrames.
-void ReceiveCharacter(Durnax& d, std::uint8_t status, std::uint8_t byte);
+void ReceiveCharacter(LinkContext& d, std::uint8_t status, std::uint8_t byte);
 
 // The link's start-up reset: no frame, no characters counted, the trace ring empty.
 void ResetReceiveState(LinkState& link);

@@ -1,15 +1,15 @@
 #include "link/resync.h"
 
-#include "app/durnax.h"
 #include "link/commands.h"
 #include "link/config_upload.h"
+#include "link/link_context.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
 #include "ui/screen.h"
 
 namespace durnax {
 
-void Resync(Durnax& d) {
+void Resync(LinkContext& d) {
   Configuration& c = d.config;
   if (c.linkSilent) {
     SetCommand(d, command::kWake);

@@ -1,7 +1,7 @@
 #include "link/transactions.h"
 
-#include "app/durnax.h"
 #include "link/commands.h"
+#include "link/link_context.h"
 #include "link/uart_driver.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
@@ -27,13 +27,13 @@ constexpr Micros kPollPause = 200;
 // end and the test of its checksum no further character is taken, and at the time up to
 // which the characters have been counted, so that a program not scheduled for a while does
 // not take the characters still waiting for a silence.
-std::uint16_t Ticks(Durnax& d) {
+std::uint16_t Ticks(LinkContext& d) {
   return static_cast<std::uint16_t>(BiosTicksAt(d.machine.deliveredUntil()));
 }
 
 }  // namespace
 
-void SetCommand(Durnax& d, std::uint8_t code, std::initializer_list<std::uint8_t> args) {
+void SetCommand(LinkContext& d, std::uint8_t code, std::initializer_list<std::uint8_t> args) {
   std::string& c = d.link.currentCommand;
   c.assign({static_cast<char>(command::kEscape), static_cast<char>(code)});
   for (std::uint8_t a : args) {
@@ -42,11 +42,11 @@ void SetCommand(Durnax& d, std::uint8_t code, std::initializer_list<std::uint8_t
   }
 }
 
-void SendOnly(Durnax& d) {
+void SendOnly(LinkContext& d) {
   UartSend(d, true);
 }
 
-void Transact(Durnax& d, bool showBox, std::string_view text) {
+void Transact(LinkContext& d, bool showBox, std::string_view text) {
   LinkState& l = d.link;
   l.transactionFailed = false;
   d.machine.yield();
@@ -83,7 +83,7 @@ void Transact(Durnax& d, bool showBox, std::string_view text) {
   if (showBox) CloseWindow(d);
 }
 
-void TransactChecked(Durnax& d, bool showBox, std::string_view text,
+void TransactChecked(LinkContext& d, bool showBox, std::string_view text,
                      std::optional<std::uint8_t> replyType) {
   if (d.machine.video.mode == TextVideo::kModeGraphics) showBox = false;
   int attempts = 0;
@@ -104,7 +104,7 @@ void TransactChecked(Durnax& d, bool showBox, std::string_view text,
   }
 }
 
-bool ReplyChecksumOk(Durnax& d) {
+bool ReplyChecksumOk(LinkContext& d) {
   LinkState& l = d.link;
   if (l.receiveLength <= 1) return false;
   const std::vector<std::uint8_t>& buffer = d.config.receiveBuffer;
@@ -115,7 +115,7 @@ bool ReplyChecksumOk(Durnax& d) {
   return sum == 0;
 }
 
-void NoDataWarning(Durnax& d) {
+void NoDataWarning(LinkContext& d) {
   ShowWarning(d, "NO data received", false);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/durnax.h"
 #include "link/line_connection.h"
+#include "link/link_context.h"
 #include "link/receive_interrupt.h"
 
 namespace durnax {
@@ -18,21 +18,21 @@ constexpr std::uint8_t kTransmitterReady = kLsrThrEmpty | kLsrTransmitterEmpty;
 constexpr int kPauseAfterByteMs = 15;
 
 // Port access; without a UART reads float high and writes go nowhere.
-std::uint8_t In(Durnax& d, std::uint16_t port) {
+std::uint8_t In(LinkContext& d, std::uint16_t port) {
   return d.link.uart ? d.link.uart->inb(port) : 0xFF;
 }
-void Out(Durnax& d, std::uint16_t port, std::uint8_t value) {
+void Out(LinkContext& d, std::uint16_t port, std::uint8_t value) {
   if (d.link.uart) d.link.uart->outb(port, value);
 }
 
-void MaskPort(Durnax& d) {
+void MaskPort(LinkContext& d) {
   Out(d, kPicMask, In(d, kPicMask) | (d.link.portMaskBit & kSerialIrqBits));
 }
-void UnmaskPort(Durnax& d) {
+void UnmaskPort(LinkContext& d) {
   Out(d, kPicMask,
       In(d, kPicMask) & static_cast<std::uint8_t>(~(d.link.portMaskBit & kSerialIrqBits)));
 }
-void UnmaskTimerAndKeyboard(Durnax& d, std::uint8_t mask) {
+void UnmaskTimerAndKeyboard(LinkContext& d, std::uint8_t mask) {
   Out(d, kPicMask, mask & static_cast<std::uint8_t>(~kTimerAndKeyboard));
 }
 
@@ -69,7 +69,7 @@ std::uint8_t LineControlFor(int dataBits, int stopBits, int parityMode) {
 
 }  // namespace
 
-void UartOpen(Durnax& d, const std::string& portName, std::uint32_t baud) {
+void UartOpen(LinkContext& d, const std::string& portName, std::uint32_t baud) {
   LinkState& l = d.link;
   SelectPort(l, portName);
   ConnectLine(d);
@@ -87,7 +87,7 @@ void UartOpen(Durnax& d, const std::string& portName, std::uint32_t baud) {
   ReportLineProblem(d);
 }
 
-void UartInit(Durnax& d, std::uint16_t base, std::uint32_t baud, int dataBits, int stopBits,
+void UartInit(LinkContext& d, std::uint16_t base, std::uint32_t baud, int dataBits, int stopBits,
               int parityMode) {
   const long divisor = baud == 0 ? 0 : std::lround(115200.0 / baud);
   Out(d, base + kLineControl, kLcrDlab);
@@ -100,7 +100,7 @@ void UartInit(Durnax& d, std::uint16_t base, std::uint32_t baud, int dataBits, i
   Out(d, kPicCommand, kEndOfInterrupt);
 }
 
-void UartClose(Durnax& d) {
+void UartClose(LinkContext& d) {
   MaskPort(d);
   CheckInterruptMask(d);
   In(d, d.link.portBase + kData);
@@ -108,7 +108,7 @@ void UartClose(Durnax& d) {
   d.link.handlerInstalled = false;
 }
 
-void UartSend(Durnax& d, bool replyCompletePreset) {
+void UartSend(LinkContext& d, bool replyCompletePreset) {
   LinkState& l = d.link;
   l.replyComplete = replyCompletePreset;
   l.receiveLength = 0;
@@ -124,11 +124,11 @@ void UartSend(Durnax& d, bool replyCompletePreset) {
   }
 }
 
-std::uint8_t ReadReceiveBuffer(Durnax& d) {
+std::uint8_t ReadReceiveBuffer(LinkContext& d) {
   return In(d, d.link.portBase + kData);
 }
 
-void UartRecover(Durnax& d) {
+void UartRecover(LinkContext& d) {
   const std::uint16_t base = d.link.portBase;
   if ((In(d, base + kLineStatus) & kLineErrorBits) == 0) return;
   In(d, base + kData);
@@ -140,7 +140,7 @@ void UartRecover(Durnax& d) {
   if (ier & (kIerTransmit | kIerLineStatus)) Out(d, kPicCommand, kEndOfInterrupt);
 }
 
-void CheckInterruptMask(Durnax& d) {
+void CheckInterruptMask(LinkContext& d) {
   const std::uint8_t mask = In(d, kPicMask);
   if ((mask & kTimerAndKeyboard) == 0) return;
   d.screen.write("Maske: " + std::to_string(d.link.portMaskBit) +

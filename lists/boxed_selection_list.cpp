@@ -1,12 +1,12 @@
 #include "lists/boxed_selection_list.h"
 
-#include "app/durnax.h"
+#include "ui/ui_context.h"
 #include "lists/graphics_rows.h"
 #include "ui/screen.h"
 
 namespace durnax {
 
-BoxedSelectionList::BoxedSelectionList(Durnax& d, const ListState& state, ListItems items)
+BoxedSelectionList::BoxedSelectionList(UiContext& d, const ListState& state, ListItems items)
     : SelectionList(d, state, items) {
   // The base drew its rows before this variant existed; they get their boxes now.
   ResetRowCache();

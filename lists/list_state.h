@@ -5,7 +5,7 @@
 
 namespace durnax {
 
-struct Configuration;
+struct UiState;
 
 // What a list run ended with.
 namespace list_result {
@@ -44,6 +44,6 @@ struct ListItems {
 };
 
 // The shared lineBuffer as list items.
-ListItems LineBufferItems(const Configuration& c);
+ListItems LineBufferItems(const UiState& u);
 
 }  // namespace durnax

@@ -1,13 +1,12 @@
 #include "lists/search_selection_list.h"
 
-#include "app/durnax.h"
-#include "config/configuration.h"
 #include "graphics/boxes.h"
 #include "lists/list_marks.h"
 #include "ui/conversions.h"
 #include "ui/key_codes.h"
 #include "ui/line_editor.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 namespace {

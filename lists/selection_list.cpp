@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/durnax.h"
-#include "config/configuration.h"
 #include "graphics/graphics_text.h"
-#include "lists/cursor_attr_table.h"
 #include "lists/graphics_rows.h"
 #include "lists/list_marks.h"
+#include "ui/conversions.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/line_editor.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 namespace {
@@ -23,20 +23,20 @@ constexpr std::uint8_t kAltF = key::kExtendedBase + 33;
 constexpr std::uint8_t kAltN = key::kExtendedBase + 49;
 constexpr std::string_view kFindPrompt = "Find: ";
 
-void PutCell(Durnax& d, int column, int row, std::uint8_t ch, std::uint8_t attribute) {
+void PutCell(UiContext& d, int column, int row, std::uint8_t ch, std::uint8_t attribute) {
   if (column < 1 || column > TextVideo::kColumns || row < 1 || row > TextVideo::kRows) return;
   d.machine.video.character(column, row) = ch;
   d.machine.video.attribute(column, row) = attribute;
 }
 
-void SetCellAttribute(Durnax& d, int column, int row, std::uint8_t attribute) {
+void SetCellAttribute(UiContext& d, int column, int row, std::uint8_t attribute) {
   if (column < 1 || column > TextVideo::kColumns || row < 1 || row > TextVideo::kRows) return;
   d.machine.video.attribute(column, row) = attribute;
 }
 
 }  // namespace
 
-SelectionList::SelectionList(Durnax& d, const ListState& state, ListItems items)
+SelectionList::SelectionList(UiContext& d, const ListState& state, ListItems items)
     : d_(d), items_(items), s_(state) {
   ResetRowCache();
   RefreshRows();
@@ -314,14 +314,14 @@ bool SelectionList::HandleKey(std::uint8_t k, std::string& text) {
 
 bool SelectionList::WaitKey(std::uint8_t& k) {
   for (;;) {
-    if (!d_.config.resyncPending) {
+    if (!LinkRecoveryPending(d_)) {
       if (IdlePoll(d_)) break;
       continue;
     }
     LinkRecoveryStep(d_);
     // The poll runs the recovery step too; the link may come back inside it.
-    const bool keyWaiting = !d_.config.resyncPending || IdlePoll(d_);
-    if (!d_.config.resyncPending) {
+    const bool keyWaiting = !LinkRecoveryPending(d_) || IdlePoll(d_);
+    if (!LinkRecoveryPending(d_)) {
       s_.result = list_result::kLinkBack;
       k = 1;
       return false;

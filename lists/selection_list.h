@@ -11,7 +11,7 @@ namespace durnax {
 // The longest text a list searches for.
 inline constexpr std::size_t kSearchTextMax = 24;
 
-struct Durnax;
+struct UiContext;
 
 // The table widget of every list screen: shows the rows y .. y + span of a list of lines,
 // puts a cursor on one field, moves between fields and lines, pages, searches (Alt+F asks,
@@ -23,7 +23,7 @@ struct Durnax;
 class SelectionList {
  public:
   // Pre: state.y .. state.y + state.span lie within rows 1..35.
-  SelectionList(Durnax& d, const ListState& state, ListItems items);
+  SelectionList(UiContext& d, const ListState& state, ListItems items);
   virtual ~SelectionList() = default;
   SelectionList(const SelectionList&) = delete;
   SelectionList& operator=(const SelectionList&) = delete;
@@ -59,7 +59,7 @@ class SelectionList {
   std::string Item(int index) const;
   int FieldCountOf(int index) const;
 
-  Durnax& d_;
+  UiContext& d_;
   ListItems items_;
   int row_ = 0;
   int fieldCol_ = 0;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/durnax.h"
-#include "app/program.h"
+#include "store/final_line.h"
+#include "store/store_context.h"
 
 namespace durnax {
 namespace {
@@ -70,7 +70,7 @@ const char* ErrorText(std::uint8_t code) {
 }
 
 // The error screen: the driver's code and text, then every block released.
-void ReportDriverError(Durnax& d, std::uint8_t code) {
+void ReportDriverError(StoreContext& d, std::uint8_t code) {
   d.xms.xmsErrorShowing = true;
   d.xms.xmsLastError = code;
   d.screen.sound(1000);
@@ -78,7 +78,7 @@ void ReportDriverError(Durnax& d, std::uint8_t code) {
   d.screen.noSound();
   // Switching to text mode 3 also ends any graphics mode and clears the screen.
   d.machine.video.mode = TextVideo::kModeText;
-  d.config.textScreenActive = true;
+  d.textScreenActive = true;
   d.screen.fullWindow();
   d.screen.clrScr();
 
@@ -103,19 +103,19 @@ void ReportDriverError(Durnax& d, std::uint8_t code) {
 
 }  // namespace
 
-void XmsReset(Durnax& d) {
+void XmsReset(StoreContext& d) {
   d.xms.xmsHandleCount = 0;
   d.xms.xmsErrorShowing = false;
 }
 
-bool XmsDetect(Durnax& d) {
+bool XmsDetect(StoreContext& d) {
   if (!d.machine.xms.installed()) return false;
   d.xms.xmsEntry = true;
   d.xms.xmsLastError = 0;
   return true;
 }
 
-void XmsCall(Durnax& d, std::uint8_t function, XmsRegisters& regs, const XmsMoveBlock* move,
+void XmsCall(StoreContext& d, std::uint8_t function, XmsRegisters& regs, const XmsMoveBlock* move,
              std::uint8_t* conventional) {
   regs.ax = static_cast<std::uint16_t>((function << 8) | (regs.ax & 0xFF));
   d.machine.xms.call(function, regs, move, conventional);
@@ -127,14 +127,14 @@ void XmsCall(Durnax& d, std::uint8_t function, XmsRegisters& regs, const XmsMove
   ReportDriverError(d, static_cast<std::uint8_t>(regs.bx & 0xFF));
 }
 
-void XmsQueryFree(Durnax& d, std::uint16_t& largestKb, std::uint16_t& totalKb) {
+void XmsQueryFree(StoreContext& d, std::uint16_t& largestKb, std::uint16_t& totalKb) {
   XmsRegisters r;
   XmsCall(d, 0x08, r);
   largestKb = r.ax;
   totalKb = r.dx;
 }
 
-std::uint16_t XmsAllocate(Durnax& d, std::uint16_t sizeKb) {
+std::uint16_t XmsAllocate(StoreContext& d, std::uint16_t sizeKb) {
   XmsRegisters r;
   r.dx = sizeKb;
   XmsCall(d, 0x09, r);
@@ -157,7 +157,7 @@ std::uint16_t XmsAllocate(Durnax& d, std::uint16_t sizeKb) {
   return 0;
 }
 
-void XmsFree(Durnax& d, std::uint16_t handle) {
+void XmsFree(StoreContext& d, std::uint16_t handle) {
   XmsRegisters r;
   r.dx = handle;
   XmsCall(d, 0x0A, r);
@@ -169,8 +169,8 @@ void XmsFree(Durnax& d, std::uint16_t handle) {
   --d.xms.xmsHandleCount;
 }
 
-void XmsStore(Durnax& d, const std::uint8_t* source, std::uint16_t handle, std::uint32_t offset,
-              std::uint32_t length) {
+void XmsStore(StoreContext& d, const std::uint8_t* source, std::uint16_t handle,
+              std::uint32_t offset, std::uint32_t length) {
   XmsMoveBlock mb;
   mb.length = length;
   mb.sourceHandle = 0;
@@ -180,7 +180,7 @@ void XmsStore(Durnax& d, const std::uint8_t* source, std::uint16_t handle, std::
   XmsCall(d, 0x0B, r, &mb, const_cast<std::uint8_t*>(source));
 }
 
-void XmsLoad(Durnax& d, std::uint8_t* destination, std::uint16_t handle, std::uint32_t offset,
+void XmsLoad(StoreContext& d, std::uint8_t* destination, std::uint16_t handle, std::uint32_t offset,
              std::uint32_t length) {
   XmsMoveBlock mb;
   mb.length = length;
@@ -191,7 +191,7 @@ void XmsLoad(Durnax& d, std::uint8_t* destination, std::uint16_t handle, std::ui
   XmsCall(d, 0x0B, r, &mb, destination);
 }
 
-void XmsFreeAll(Durnax& d) {
+void XmsFreeAll(StoreContext& d) {
   for (int i = 1; i <= d.xms.xmsHandleCount; ++i) {
     XmsRegisters r;
     r.dx = d.xms.xmsHandles[i];

@@ -6,7 +6,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct StoreContext;
 
 // The store's own state: every handle it handed out, in the order of allocation.
 struct ExtendedMemoryStore {
@@ -18,20 +18,20 @@ struct ExtendedMemoryStore {
   bool xmsErrorShowing = false;
 };
 
-void XmsReset(Durnax& d);
-bool XmsDetect(Durnax& d);
+void XmsReset(StoreContext& d);
+bool XmsDetect(StoreContext& d);
 // One driver call with the store's error rule applied afterwards.
-void XmsCall(Durnax& d, std::uint8_t function, XmsRegisters& regs,
+void XmsCall(StoreContext& d, std::uint8_t function, XmsRegisters& regs,
              const XmsMoveBlock* move = nullptr, std::uint8_t* conventional = nullptr);
-void XmsQueryFree(Durnax& d, std::uint16_t& largestKb, std::uint16_t& totalKb);
+void XmsQueryFree(StoreContext& d, std::uint16_t& largestKb, std::uint16_t& totalKb);
 // The new block's handle, 0 when the allocation failed.
-std::uint16_t XmsAllocate(Durnax& d, std::uint16_t sizeKb);
-void XmsFree(Durnax& d, std::uint16_t handle);
+std::uint16_t XmsAllocate(StoreContext& d, std::uint16_t sizeKb);
+void XmsFree(StoreContext& d, std::uint16_t handle);
 // Copies between conventional memory and a block; lengths must be even.
-void XmsStore(Durnax& d, const std::uint8_t* source, std::uint16_t handle, std::uint32_t offset,
-              std::uint32_t length);
-void XmsLoad(Durnax& d, std::uint8_t* destination, std::uint16_t handle, std::uint32_t offset,
+void XmsStore(StoreContext& d, const std::uint8_t* source, std::uint16_t handle,
+              std::uint32_t offset, std::uint32_t length);
+void XmsLoad(StoreContext& d, std::uint8_t* destination, std::uint16_t handle, std::uint32_t offset,
              std::uint32_t length);
-void XmsFreeAll(Durnax& d);
+void XmsFreeAll(StoreContext& d);
 
 }  // namespace durnax

@@ -1,7 +1,7 @@
 #include "trace/pc_timer.h"
 
-#include "app/durnax.h"
 #include "link/link_watchdog.h"
+#include "trace/trace_context.h"
 #include "trace/trace_ring.h"
 
 namespace durnax {
@@ -12,15 +12,15 @@ constexpr std::uint32_t kChainPeriod = 65536;
 
 }  // namespace
 
-void TimerReset(Durnax& d) {
+void TimerReset(TraceContext& d) {
   PcTimerState& t = d.pcTimer;
   t.TimerInstalled = false;
-  t.TraceClock = 0;
+  d.link.TraceClock = 0;
   t.TickSubCount = 0;
   t.HundredMsCount = 0;
 }
 
-void TimerInstall(Durnax& d, std::uint16_t divisor) {
+void TimerInstall(TraceContext& d, std::uint16_t divisor) {
   PcTimerState& t = d.pcTimer;
   if (t.TimerInstalled) return;
   t.ChainAccumulator = 0;
@@ -29,7 +29,7 @@ void TimerInstall(Durnax& d, std::uint16_t divisor) {
   t.TimerInstalled = true;
 }
 
-void TimerRemove(Durnax& d) {
+void TimerRemove(TraceContext& d) {
   PcTimerState& t = d.pcTimer;
   if (!t.TimerInstalled) return;
   t.TimerDivisor = 0;
@@ -37,7 +37,7 @@ void TimerRemove(Durnax& d) {
   t.TimerInstalled = false;
 }
 
-void ProgramPit(Durnax& d, std::uint16_t divisor) {
+void ProgramPit(TraceContext& d, std::uint16_t divisor) {
   // The timer channel takes the rate and the handler at its vector together: the standard
   // rate runs only the BIOS tick, any other rate runs the fast tick handler.
   if (divisor == 0) {
@@ -47,9 +47,9 @@ void ProgramPit(Durnax& d, std::uint16_t divisor) {
   }
 }
 
-void TimerTick(Durnax& d) {
+void TimerTick(TraceContext& d) {
   PcTimerState& t = d.pcTimer;
-  t.TraceClock += 10;
+  d.link.TraceClock += 10;
   if (++t.TickSubCount >= kTicksPerStep) {
     t.TickSubCount = 0;
     ++t.HundredMsCount;
@@ -61,7 +61,7 @@ void TimerTick(Durnax& d) {
   t.ChainAccumulator += t.TimerDivisor;
   if (t.ChainAccumulator >= kChainPeriod) {
     LinkWatchdogTick(d);
-    if (!d.app.debugMode && (d.traceStore.ringFirstHalfFull || d.traceStore.ringSecondHalfFull))
+    if (!d.ui.debugMode && (d.link.ringFirstHalfFull || d.link.ringSecondHalfFull))
       FlushTraceRing(d);
     t.ChainAccumulator -= kChainPeriod;
     // The previous handler is the BIOS tick, whose count the machine keeps from the clock.

@@ -1,16 +1,16 @@
 #include "trace/trace_ring.h"
 
-#include "app/durnax.h"
+#include "trace/trace_context.h"
 
 namespace durnax {
 
-void FlushTraceRing(Durnax& d) {
+void FlushTraceRing(TraceContext& d) {
   // Nothing records into the ring while no trace runs; the flags stay clear.
-  d.traceStore.ringFirstHalfFull = false;
-  d.traceStore.ringSecondHalfFull = false;
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
 }
 
-int PcTraceState(const Durnax&) {
+int PcTraceState(const TraceContext&) {
   return 1;
 }
 

@@ -2,11 +2,11 @@
 
 namespace durnax {
 
-struct Durnax;
+struct TraceContext;
 
 // Moves full halves of the trace ring into the trace store.
-void FlushTraceRing(Durnax& d);
+void FlushTraceRing(TraceContext& d);
 // The PC slow trace's state: 0 running, 1 stopped, 2 triggered.
-int PcTraceState(const Durnax& d);
+int PcTraceState(const TraceContext& d);
 
 }  // namespace durnax

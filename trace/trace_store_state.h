@@ -8,8 +8,6 @@ struct TraceStoreState {
   std::uint32_t sizeKb = 1024;
   std::uint32_t sizeBytes = 0;
   std::uint16_t handle = 0;
-  bool ringFirstHalfFull = false;
-  bool ringSecondHalfFull = false;
 };
 
 }  // namespace durnax

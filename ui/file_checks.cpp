@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/durnax.h"
-#include "config/configuration.h"
+#include "ui/conversions.h"
 #include "ui/message_box.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 
@@ -48,7 +48,7 @@ std::string ReasonOf(const std::string& error) {
 
 }  // namespace
 
-void WarnFileError(Durnax& d, std::string_view verb, std::string_view name,
+void WarnFileError(UiContext& d, std::string_view verb, std::string_view name,
                    const std::string& error) {
   std::string message = std::string(verb) + " " + std::string(name) + ": " + ReasonOf(error);
   if (message.size() > kWarningChars) message.resize(kWarningChars);
@@ -60,17 +60,17 @@ bool IsNameCharacter(char ch) {
          ch == '_' || ch == '~';
 }
 
-bool FileExists(Durnax& d, std::string_view name, bool warn) {
+bool FileExists(UiContext& d, std::string_view name, bool warn) {
   const bool opened = d.machine.files.canOpen(name);
   if (!opened && warn) ShowWarning(d, "file not exists", true);
   return opened && !name.empty();
 }
 
-bool DataFileExists(Durnax& d, std::string_view name) {
+bool DataFileExists(UiContext& d, std::string_view name) {
   return d.machine.files.canOpenData(name) && !name.empty();
 }
 
-bool ValidFileName(Durnax& d, std::string_view name, std::string_view ext) {
+bool ValidFileName(UiContext& d, std::string_view name, std::string_view ext) {
   const std::string upperName = UpperText(name);
   if (upperName.empty() || !NameFollowsTheRules(upperName, UpperText(ext))) return false;
   if (FileExists(d, upperName, false)) return true;

@@ -4,7 +4,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // Whether `ch` may stand in a part of a file name: an upper-case letter, a digit, "$-_~".
 bool IsNameCharacter(char ch);
@@ -12,15 +12,15 @@ bool IsNameCharacter(char ch);
 // Whether a file of that name (a DOS name in the project directory) exists and can be
 // opened for reading. When it cannot and `warn` is set, the warning "file not exists" waits
 // for a key.
-bool FileExists(Durnax& d, std::string_view name, bool warn);
+bool FileExists(UiContext& d, std::string_view name, bool warn);
 // The same for a file the program reads from its data: found in the project directory,
 // else in the installed data directories, as the help file is. No warning.
-bool DataFileExists(Durnax& d, std::string_view name);
+bool DataFileExists(UiContext& d, std::string_view name);
 
 // The warning for a file that cannot be read or written: what failed, the DOS name and the
 // reason without the host path ("Cannot write DEFAULT.CFP: No space left on device"); it
 // waits for a key.
-void WarnFileError(Durnax& d, std::string_view verb, std::string_view name,
+void WarnFileError(UiContext& d, std::string_view verb, std::string_view name,
                    const std::string& error);
 
 // Whether `name` is acceptable for a new file with the extension `ext` ("*": any): at most
@@ -28,6 +28,6 @@ void WarnFileError(Durnax& d, std::string_view verb, std::string_view name,
 // letters, digits and "$-_~", "\" between directories, a drive letter only in front. A name
 // that passes and names no existing file is proven by creating and erasing the file; an
 // existing file is not touched.
-bool ValidFileName(Durnax& d, std::string_view name, std::string_view ext);
+bool ValidFileName(UiContext& d, std::string_view name, std::string_view ext);
 
 }  // namespace durnax

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "app/durnax.h"
+#include "ui/ui_context.h"
 #include "graphics/boxes.h"
 #include "graphics/graphics_text.h"
 #include "ui/windows.h"
@@ -14,9 +14,9 @@ constexpr int kSavedLevels = 3;
 
 }  // namespace
 
-bool SaveGraphicsArea(Durnax& d, int x1, int y1, int x2, int y2) {
+bool SaveGraphicsArea(UiContext& d, int x1, int y1, int x2, int y2) {
   UiState& ui = d.ui;
-  std::vector<std::uint8_t>& buffer = d.config.lineBuffer;
+  std::vector<std::uint8_t>& buffer = d.ui.lineBuffer;
   if (ui.graphicsSaveDepth >= kSavedLevels) return false;
   // An image that does not fit would be cut short and put back as garbage.
   if (GraphicsLibrary::imageSize(x1, y1, x2, y2) > buffer.size()) return false;
@@ -29,7 +29,7 @@ bool SaveGraphicsArea(Durnax& d, int x1, int y1, int x2, int y2) {
   return true;
 }
 
-void OpenGraphicsWindow(Durnax& d, int x1, int y1, int x2, int y2, bool save,
+void OpenGraphicsWindow(UiContext& d, int x1, int y1, int x2, int y2, bool save,
                         std::string_view title, std::string_view keyBar) {
   const int left = 8 * x1, top = 12 * y1 - 24, right = 8 * x2 + 8, bottom = 12 * y2 + 12;
   if (save) d.ui.graphicsWindowSaved.push_back(SaveGraphicsArea(d, left, top, right + 1, bottom));
@@ -48,14 +48,14 @@ void OpenGraphicsWindow(Durnax& d, int x1, int y1, int x2, int y2, bool save,
   AccentText(g, centre, bottom - 10, keyBar);
 }
 
-void CloseGraphicsWindow(Durnax& d) {
+void CloseGraphicsWindow(UiContext& d) {
   UiState& ui = d.ui;
   if (ui.graphicsWindowSaved.empty()) return;
   const bool saved = ui.graphicsWindowSaved.back();
   ui.graphicsWindowSaved.pop_back();
   if (!saved || ui.graphicsSaveDepth < 1) return;
   const UiState::GraphicsSaveLevel level = ui.graphicsSave[ui.graphicsSaveDepth];
-  d.graphics.library.putImage(level.x, level.y, std::span<const std::uint8_t>(d.config.lineBuffer),
+  d.graphics.library.putImage(level.x, level.y, std::span<const std::uint8_t>(d.ui.lineBuffer),
                               PutMode::Copy);
   RestoreLineBuffer(d, level.parkedHandle);
   --ui.graphicsSaveDepth;

@@ -4,38 +4,39 @@
 #include <string>
 #include <vector>
 
-#include "app/durnax.h"
 #include "graphics/graphics_screen.h"
-#include "store/xms_picture_store.h"
+#include "graphics/xms_picture_store.h"
+#include "ui/conversions.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 #include "ui/windows.h"
 
 namespace durnax {
 namespace {
 
-constexpr int kLastLine = Configuration::kLineBufferLines - 1;
+constexpr int kLastLine = UiState::kLineBufferLines - 1;
 constexpr std::size_t kHelpShownWidth = 70;
 constexpr std::size_t kStoredWidth = 99;
 // A help file holds as many pages as its author writes; this is far beyond any help text
 // (the shipped one has some 50 KB), and a file larger than that is read only so far.
 constexpr std::size_t kHelpFileMaxBytes = 4u << 20;
 
-bool CanShow(const Durnax& d, int first, int h) {
+bool CanShow(const UiContext& d, int first, int h) {
   if (first + h > kLastLine) return false;
   for (int k = first; k <= first + h; ++k)
-    if (!d.config.line(k).empty()) return true;
+    if (!d.ui.line(k).empty()) return true;
   return false;
 }
 
 }  // namespace
 
-void ShowTextBox(Durnax& d, int x, int h, std::uint8_t attribute, std::string_view title,
+void ShowTextBox(UiContext& d, int x, int h, std::uint8_t attribute, std::string_view title,
                  std::string_view header) {
   std::size_t w = std::max(title.size() + 4, header.size());
-  for (int k = 0; k <= kLastLine; ++k) w = std::max(w, d.config.line(k).size());
+  for (int k = 0; k <= kLastLine; ++k) w = std::max(w, d.ui.line(k).size());
   w += 2;
   int width = static_cast<int>(w);
   if (x + width + 4 > 77) x = 73 - width;
@@ -64,7 +65,7 @@ void ShowTextBox(Durnax& d, int x, int h, std::uint8_t attribute, std::string_vi
     for (int k = first; k <= first + h; ++k) {
       int row = firstRow + k - first;
       WriteAt(d, x, row, blank);
-      WriteAt(d, x + 1, row, k <= kLastLine ? d.config.line(k) : std::string());
+      WriteAt(d, x + 1, row, k <= kLastLine ? d.ui.line(k) : std::string());
     }
     std::uint8_t k = ReadKeyCode(d);
     if (k == key::kEsc) break;
@@ -82,7 +83,7 @@ void ShowTextBox(Durnax& d, int x, int h, std::uint8_t attribute, std::string_vi
   CloseWindow(d);
 }
 
-void LoadHelpTopic(Durnax& d, std::string_view fileName, std::string_view topic, int last) {
+void LoadHelpTopic(UiContext& d, std::string_view fileName, std::string_view topic, int last) {
   std::string bytes;
   if (!d.machine.files.readDataFile(fileName, kHelpFileMaxBytes, bytes)) {
     ShowWarning(d, "missing file: " + std::string(fileName), true);
@@ -104,21 +105,21 @@ void LoadHelpTopic(Durnax& d, std::string_view fileName, std::string_view topic,
     }
     if (ended) line.clear();
     if (line.size() > kStoredWidth) line.resize(kStoredWidth);
-    d.config.setLine(i, line);
+    d.ui.setLine(i, line);
   }
 }
 
-void ShowHelp(Durnax& d, std::string_view topic) {
+void ShowHelp(UiContext& d, std::string_view topic) {
   std::uint16_t handle = ParkLineBuffer(d);
   if (handle == 0) return;
-  d.config.clearLines();
+  d.ui.clearLines();
   LoadHelpTopic(d, "DURNAX.HLP", topic, kLastLine);
   std::size_t w = 0;
   for (int k = 0; k <= kLastLine; ++k) {
-    std::string l = d.config.line(k);
+    std::string l = d.ui.line(k);
     if (l.size() > kHelpShownWidth) {
       l.resize(kHelpShownWidth);
-      d.config.setLine(k, l);
+      d.ui.setLine(k, l);
     }
     w = std::max(w, l.size());
   }

@@ -4,16 +4,16 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // Shows lines 0..600 of lineBuffer in a scrolling box at text column x with h + 1 visible
 // lines until Esc; closes its window before it returns.
-void ShowTextBox(Durnax& d, int x, int h, std::uint8_t attribute, std::string_view title,
+void ShowTextBox(UiContext& d, int x, int h, std::uint8_t attribute, std::string_view title,
                  std::string_view header);
 // Loads the page of `topic` from a help file into lineBuffer lines 0..last. The first "#"
 // line whose upper-cased text contains the upper-cased topic starts the page.
-void LoadHelpTopic(Durnax& d, std::string_view fileName, std::string_view topic, int last);
+void LoadHelpTopic(UiContext& d, std::string_view fileName, std::string_view topic, int last);
 // Shows the help page of a topic; leaves lineBuffer as it found it.
-void ShowHelp(Durnax& d, std::string_view topic);
+void ShowHelp(UiContext& d, std::string_view topic);
 
 }  // namespace durnax

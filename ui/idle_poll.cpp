@@ -1,91 +1,28 @@
 #include "ui/idle_poll.h"
 
-#include <string>
-
-#include "app/durnax.h"
-#include "link/line_connection.h"
-#include "link/resync.h"
-#include "trace/trace_ring.h"
 #include "ui/key_input.h"
-#include "ui/message_box.h"
-#include "ui/screen.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
-namespace {
 
-constexpr const char* kStateTexts[4] = {"< running >", "< stopped >", "< triggered >",
-                                        "< not defined >"};
-
-// Without the fast timer the idle poll watches the link itself, once per clock tick.
-void DebugWatchdog(Durnax& d) {
-  std::uint32_t now = d.machine.biosTicks();
-  if (now == d.ui.watchdogTick) return;
-  if (d.link.rxInterruptCount == d.ui.watchdogRxCount) {
-    if (!d.config.linkSilent) Beep(d);
-    d.config.linkSilent = true;
-    d.config.resyncPending = true;
-    d.config.sendFastMode = false;
-  } else {
-    d.config.linkSilent = false;
-  }
-  d.ui.watchdogRxCount = d.link.rxInterruptCount;
-  d.ui.watchdogTick = now;
-}
-
-}  // namespace
-
-bool IdlePoll(Durnax& d) {
-  if (d.app.startingUp) return d.screen.keyPressed();
-  if (d.app.debugMode) {
-    DebugWatchdog(d);
-    FlushTraceRing(d);
-  }
-  // A line's notice (an adapter that cannot carry the ninth bit, a lost connection) may
-  // come at any time, also while the link needs no re-synchronisation.
-  if (TextScreenShown(d)) ReportLineNotice(d);
-  if (d.config.resyncPending) LinkRecoveryStep(d);
-  DrawStatusIndicator(d);
+bool IdlePoll(UiContext& d) {
+  if (!d.ui.startingUp && d.idle.poll) d.idle.poll();
   return d.screen.keyPressed();
 }
 
-void LinkRecoveryStep(Durnax& d) {
-  if (d.app.startingUp) return;
-  std::uint32_t now = d.machine.biosTicks();
-  if (now - d.ui.lastResyncTick > 4) {
-    Resync(d);
-    d.ui.lastResyncTick = d.machine.biosTicks();
-  }
+bool LinkRecoveryPending(UiContext& d) {
+  return d.idle.recoveryPending && d.idle.recoveryPending();
 }
 
-void DrawStatusIndicator(Durnax& d) {
-  std::string text;
-  bool haveText = true;
-  const StatusIndicator& si = d.config.statusIndicator;
-  if (d.config.linkSilent) {
-    text = "< No Data Received >";
-  } else if (si.mode <= 1) {
-    text = d.link.lineErrorCount > 10 ? "< Baudrate not OK  >" : "< Communication OK >";
-  } else if (si.mode == 2) {
-    haveText = false;
-    if (d.machine.biosTicks() % 5 == 0) {
-      int state = 0;
-      if (ReadRunState(d, state)) {
-        text = kStateTexts[state < 3 ? state : 3];
-        haveText = true;
-      }
-    }
-  } else if (si.mode == 3) {
-    int state = PcTraceState(d);
-    text = kStateTexts[state >= 0 && state < 3 ? state : 3];
-  } else {
-    haveText = false;
-  }
-  if (!haveText || !TextScreenShown(d)) return;
-  text.resize(20, ' ');
-  PokeText(d, si.column + 1, si.row, text);
+void LinkRecoveryStep(UiContext& d) {
+  if (d.idle.recoveryStep) d.idle.recoveryStep();
 }
 
-unsigned char WaitKeyCode(Durnax& d) {
+void DrawStatusIndicator(UiContext& d) {
+  if (d.idle.drawStatus) d.idle.drawStatus();
+}
+
+unsigned char WaitKeyCode(UiContext& d) {
   while (!IdlePoll(d)) {
   }
   return ReadKeyCode(d);

@@ -1,17 +1,17 @@
 #include "ui/key_input.h"
 
-#include "app/durnax.h"
 #include "ui/key_codes.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 
-std::uint8_t ReadKeyCode(Durnax& d) {
+std::uint8_t ReadKeyCode(UiContext& d) {
   std::uint8_t ch = d.screen.readKey();
   if (ch != 0) return KeyCodeOf(ch, 0);
   return KeyCodeOf(0, d.screen.readKey());
 }
 
-void ReadFieldKey(Durnax& d, std::uint8_t& keyCode, int& field, int count) {
+void ReadFieldKey(UiContext& d, std::uint8_t& keyCode, int& field, int count) {
   for (;;) {
     std::uint8_t k = ReadKeyCode(d);
     if ((k >= 32 && k <= 122) || k == key::kEnter || k == key::kEsc) {
@@ -31,7 +31,7 @@ void ReadFieldKey(Durnax& d, std::uint8_t& keyCode, int& field, int count) {
   }
 }
 
-void DiscardWaitingKeys(Durnax& d) {
+void DiscardWaitingKeys(UiContext& d) {
   while (d.screen.keyPressed()) d.screen.readKey();
 }
 

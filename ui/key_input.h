@@ -3,15 +3,15 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // Waits for a key and gives its one-byte key code.
-std::uint8_t ReadKeyCode(Durnax& d);
+std::uint8_t ReadKeyCode(UiContext& d);
 // Reads keys for a form of `count` fields: printable characters, Enter and Esc come back
 // unchanged; Shift+Tab and Up move to the previous field and come back as Up, Tab and Down
 // to the next one and come back as Down; other keys are ignored.
-void ReadFieldKey(Durnax& d, std::uint8_t& keyCode, int& field, int count);
+void ReadFieldKey(UiContext& d, std::uint8_t& keyCode, int& field, int count);
 // Reads and discards every key waiting in the keyboard buffer.
-void DiscardWaitingKeys(Durnax& d);
+void DiscardWaitingKeys(UiContext& d);
 
 }  // namespace durnax

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "app/durnax.h"
 #include "graphics/boxes.h"
 #include "graphics/graphics_screen.h"
 #include "graphics/graphics_text.h"
-#include "lists/cursor_attr_table.h"
-#include "store/xms_picture_store.h"
+#include "graphics/xms_picture_store.h"
 #include "ui/conversions.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 #include "ui/windows.h"
 
 namespace durnax {
@@ -23,7 +23,7 @@ constexpr int kAskTextWidth = 16;
 
 // Text screen: characters and attribute straight into video memory, so that a field that
 // touches the last column of the screen never scrolls it.
-void PutField(Durnax& d, const LineEditor& e, std::string_view text, std::uint8_t attribute) {
+void PutField(UiContext& d, const LineEditor& e, std::string_view text, std::uint8_t attribute) {
   if (e.y < 1 || e.y > TextVideo::kRows) return;
   int room = TextVideo::kColumns - e.x + 1;
   if (room <= 0) return;
@@ -32,7 +32,7 @@ void PutField(Durnax& d, const LineEditor& e, std::string_view text, std::uint8_
   if (!shown.empty()) SetRowAttributes(d, e.y, e.x, static_cast<int>(shown.size()), attribute);
 }
 
-std::string ScreenCharacters(const Durnax& d, int x, int y, int width) {
+std::string ScreenCharacters(const UiContext& d, int x, int y, int width) {
   std::string s;
   if (y < 1 || y > TextVideo::kRows) return s;
   for (int c = x; c < x + width && c <= TextVideo::kColumns; ++c)
@@ -57,7 +57,7 @@ int CursorBarY(const LineEditor& e) {
 
 // The hardware cursor, or the cursor bar, marks where the next character goes while the
 // editor waits.
-void ShowFieldCursor(Durnax& d, const LineEditor& e) {
+void ShowFieldCursor(UiContext& d, const LineEditor& e) {
   if (!TextScreenShown(d)) {
     GraphicsLibrary& lib = d.graphics.library;
     const int x = CursorBarX(e), y = CursorBarY(e);
@@ -70,7 +70,7 @@ void ShowFieldCursor(Durnax& d, const LineEditor& e) {
   CursorNormal(d);
 }
 
-void HideFieldCursor(Durnax& d, const LineEditor& e) {
+void HideFieldCursor(UiContext& d, const LineEditor& e) {
   if (!TextScreenShown(d)) {
     d.graphics.library.putImage(CursorBarX(e), CursorBarY(e), d.ui.cursorImage, PutMode::Copy);
     return;
@@ -80,7 +80,7 @@ void HideFieldCursor(Durnax& d, const LineEditor& e) {
 
 }  // namespace
 
-void EditorStart(Durnax& d, int x, int y, int width, int presetOutcome, std::string_view initial,
+void EditorStart(UiContext& d, int x, int y, int width, int presetOutcome, std::string_view initial,
                  LineEditor& e) {
   e.x = static_cast<std::int16_t>(x);
   e.y = static_cast<std::int16_t>(y);
@@ -108,7 +108,7 @@ void EditorStart(Durnax& d, int x, int y, int width, int presetOutcome, std::str
   EditorDraw(d, text, e);
 }
 
-void EditorDraw(Durnax& d, std::string_view text, LineEditor& e) {
+void EditorDraw(UiContext& d, std::string_view text, LineEditor& e) {
   e.text = std::string(text);
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
@@ -119,7 +119,7 @@ void EditorDraw(Durnax& d, std::string_view text, LineEditor& e) {
   }
 }
 
-bool EditorFirstKey(Durnax& d, LineEditor& e) {
+bool EditorFirstKey(UiContext& d, LineEditor& e) {
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
     PutField(d, e, e.text, CursorAttribute(e.attribute));
@@ -155,7 +155,7 @@ bool EditorFirstKey(Durnax& d, LineEditor& e) {
   return e.done;
 }
 
-bool EditorNextKey(Durnax& d, LineEditor& e) {
+bool EditorNextKey(UiContext& d, LineEditor& e) {
   EditorDraw(d, e.text, e);
   ShowFieldCursor(d, e);
   e.key = WaitKeyCode(d);
@@ -164,7 +164,7 @@ bool EditorNextKey(Durnax& d, LineEditor& e) {
   return e.done;
 }
 
-void EditorApplyKey(Durnax& d, LineEditor& e) {
+void EditorApplyKey(UiContext& d, LineEditor& e) {
   const std::uint8_t k = e.key;
   std::string& t = e.text;
   auto length = [&] { return static_cast<int>(t.size()); };
@@ -236,14 +236,15 @@ void EditorApplyKey(Durnax& d, LineEditor& e) {
   ClampCursor(e);
 }
 
-std::string EditorFinish(Durnax& d, LineEditor& e) {
+std::string EditorFinish(UiContext& d, LineEditor& e) {
   std::string text = d.ui.editorEscaped ? e.former : e.text;
   text = Trim(text);
   EditorDraw(d, text, e);
   return text;
 }
 
-std::string EditLine(Durnax& d, int x, int y, int width, std::string_view initial, int& outcome) {
+std::string EditLine(UiContext& d, int x, int y, int width, std::string_view initial,
+                     int& outcome) {
   LineEditor e;
   EditorStart(d, x, y, width, outcome, initial, e);
   bool done = EditorFirstKey(d, e);
@@ -253,7 +254,7 @@ std::string EditLine(Durnax& d, int x, int y, int width, std::string_view initia
   return text;
 }
 
-std::string InputBox(Durnax& d, std::string_view prompt, std::string_view title, int width) {
+std::string InputBox(UiContext& d, std::string_view prompt, std::string_view title, int width) {
   std::string s = std::string(prompt) + std::string(static_cast<std::size_t>(width + 2), ' ');
   // Division truncating towards zero: a prompt shorter than the field moves it left.
   int offset = (static_cast<int>(prompt.size()) - width + 1) / 2;
@@ -264,7 +265,7 @@ std::string InputBox(Durnax& d, std::string_view prompt, std::string_view title,
   return text;
 }
 
-std::string AskText(Durnax& d, std::string_view prompt) {
+std::string AskText(UiContext& d, std::string_view prompt) {
   // The box is centred on column 40, so the field starts on the prompt's last character
   // when the prompt's length is odd and right behind it when it is even.
   // Over the graphics screen the whole picture is kept, whatever the box covers.

@@ -5,7 +5,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // How an edit ended.
 namespace edit_outcome {
@@ -35,28 +35,28 @@ struct LineEditor {
 
 // The edit in steps, so that a caller can work between keys:
 // EditorStart, EditorFirstKey, EditorNextKey until done, EditorFinish.
-void EditorStart(Durnax& d, int x, int y, int width, int presetOutcome, std::string_view initial,
+void EditorStart(UiContext& d, int x, int y, int width, int presetOutcome, std::string_view initial,
                  LineEditor& e);
 // Shows the initial text as a proposal and handles the first key: an ordinary key replaces
 // the proposal, Home/Left/Right/End keep it for editing, Enter accepts it.
-bool EditorFirstKey(Durnax& d, LineEditor& e);
+bool EditorFirstKey(UiContext& d, LineEditor& e);
 // Draws the field, waits for one key with the cursor shown and applies it.
-bool EditorNextKey(Durnax& d, LineEditor& e);
+bool EditorNextKey(UiContext& d, LineEditor& e);
 // Applies e.key to the text.
-void EditorApplyKey(Durnax& d, LineEditor& e);
+void EditorApplyKey(UiContext& d, LineEditor& e);
 // Makes `text` the editor's text and draws the field.
-void EditorDraw(Durnax& d, std::string_view text, LineEditor& e);
+void EditorDraw(UiContext& d, std::string_view text, LineEditor& e);
 // Ends the edit: after Esc the field's former content comes back. The result is trimmed and
 // drawn; the outcome stays in e.outcome.
-std::string EditorFinish(Durnax& d, LineEditor& e);
+std::string EditorFinish(UiContext& d, LineEditor& e);
 
 // The whole edit of a field at column x, row y. `outcome` is the preset on entry and how
 // the edit ended on return. An empty initial text proposes what the field shows.
-std::string EditLine(Durnax& d, int x, int y, int width, std::string_view initial, int& outcome);
+std::string EditLine(UiContext& d, int x, int y, int width, std::string_view initial, int& outcome);
 
 // A message box with a prompt and a field of `width` characters behind it; empty after Esc.
-std::string InputBox(Durnax& d, std::string_view prompt, std::string_view title, int width);
+std::string InputBox(UiContext& d, std::string_view prompt, std::string_view title, int width);
 // A box titled "Input" asking for up to 16 characters.
-std::string AskText(Durnax& d, std::string_view prompt);
+std::string AskText(UiContext& d, std::string_view prompt);
 
 }  // namespace durnax

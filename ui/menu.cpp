@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/durnax.h"
 #include "ui/help_viewer.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 #include "ui/windows.h"
 
 namespace durnax {
@@ -48,7 +48,7 @@ int HexDigit(std::uint8_t k) {
 
 }  // namespace
 
-void RunMenu(Durnax& d, int x, int y, std::string_view title, std::string_view items,
+void RunMenu(UiContext& d, int x, int y, std::string_view title, std::string_view items,
              std::uint8_t& selection) {
   std::uint32_t opened = d.machine.biosTicks();
   std::vector<std::string> labels = MenuLabels(items);

@@ -1,13 +1,13 @@
 #include "ui/message_box.h"
 
-#include "app/durnax.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 #include "ui/windows.h"
 
 namespace durnax {
 
-void OpenMessageBox(Durnax& d, int centreColumn, int row, std::string_view message,
+void OpenMessageBox(UiContext& d, int centreColumn, int row, std::string_view message,
                     std::string_view title, std::string_view keyBar) {
   int n = static_cast<int>(message.size());
   int x1 = centreColumn - n / 2 - 2;
@@ -19,7 +19,7 @@ void OpenMessageBox(Durnax& d, int centreColumn, int row, std::string_view messa
   WriteAt(d, x1 + 2, row, message);
 }
 
-void ShowWarning(Durnax& d, std::string_view message, bool wait) {
+void ShowWarning(UiContext& d, std::string_view message, bool wait) {
   OpenMessageBox(d, 40, 10, message, "Warning", "press any key");
   if (wait) {
     d.screen.readKey();
@@ -30,7 +30,7 @@ void ShowWarning(Durnax& d, std::string_view message, bool wait) {
   CloseWindow(d);
 }
 
-bool AskYesNo(Durnax& d, std::string_view question) {
+bool AskYesNo(UiContext& d, std::string_view question) {
   OpenMessageBox(d, 40, 20, question, "Input", "~Y~es ~N~o");
   bool answer = false;
   for (;;) {
@@ -45,7 +45,7 @@ bool AskYesNo(Durnax& d, std::string_view question) {
   return answer;
 }
 
-void Beep(Durnax& d) {
+void Beep(UiContext& d) {
   d.screen.sound(800);
   d.screen.delay(100);
   d.screen.noSound();

@@ -4,14 +4,14 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // One-line boxes: the message box the others are built on, the warning, the yes/no
 // question, and the error beep.
-void OpenMessageBox(Durnax& d, int centreColumn, int row, std::string_view message,
+void OpenMessageBox(UiContext& d, int centreColumn, int row, std::string_view message,
                     std::string_view title, std::string_view keyBar);
-void ShowWarning(Durnax& d, std::string_view message, bool wait);
-bool AskYesNo(Durnax& d, std::string_view question);
-void Beep(Durnax& d);
+void ShowWarning(UiContext& d, std::string_view message, bool wait);
+bool AskYesNo(UiContext& d, std::string_view question);
+void Beep(UiContext& d);
 
 }  // namespace durnax

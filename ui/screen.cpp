@@ -2,28 +2,28 @@
 
 #include <string>
 
-#include "app/durnax.h"
 #include "graphics/graphics_text.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 
-void DetectVideoBuffer(Durnax& d) {
+void DetectVideoBuffer(UiContext& d) {
   // The machine has a colour adapter; its text buffer is the machine's video memory.
   d.machine.video.mode = TextVideo::kModeText;
 }
 
-bool TextScreenShown(const Durnax& d) {
+bool TextScreenShown(const UiContext& d) {
   return d.machine.video.mode == TextVideo::kModeText;
 }
 
-void CursorOff(Durnax& d) {
+void CursorOff(UiContext& d) {
   d.machine.video.setCursorShape(TextVideo::kCursorOff, 0);
 }
-void CursorNormal(Durnax& d) {
+void CursorNormal(UiContext& d) {
   d.machine.video.setCursorShape(7, 8);
 }
 
-void WriteAt(Durnax& d, int column, int row, std::string_view text) {
+void WriteAt(UiContext& d, int column, int row, std::string_view text) {
   if (TextScreenShown(d)) {
     d.screen.gotoXY(column, row);
     d.screen.write(text);
@@ -32,20 +32,20 @@ void WriteAt(Durnax& d, int column, int row, std::string_view text) {
   CellText(d.graphics, column, row, text);
 }
 
-void FillRow(Durnax& d, int row, std::uint8_t colour) {
+void FillRow(UiContext& d, int row, std::uint8_t colour) {
   for (int c = 1; c <= TextVideo::kColumns; ++c) {
     d.machine.video.character(c, row) = ' ';
     d.machine.video.attribute(c, row) = static_cast<std::uint8_t>(colour * 16);
   }
 }
 
-void SetRowAttributes(Durnax& d, int row, int column, int count, std::uint8_t attribute) {
+void SetRowAttributes(UiContext& d, int row, int column, int count, std::uint8_t attribute) {
   if (row < 1 || row > TextVideo::kRows) return;
   for (int c = column; c < column + count && c <= TextVideo::kColumns; ++c)
     if (c >= 1) d.machine.video.attribute(c, row) = attribute;
 }
 
-void PokeText(Durnax& d, int column, int row, std::string_view text) {
+void PokeText(UiContext& d, int column, int row, std::string_view text) {
   if (row < 1 || row > TextVideo::kRows) return;
   int c = column;
   for (char ch : text) {
@@ -55,7 +55,7 @@ void PokeText(Durnax& d, int column, int row, std::string_view text) {
   }
 }
 
-void DrawBackground(Durnax& d) {
+void DrawBackground(UiContext& d) {
   d.screen.textBackground(colour::kBlue);
   d.screen.clrScr();
   d.screen.textBackground(colour::kLightGrey);
@@ -72,10 +72,8 @@ void DrawBackground(Durnax& d) {
   d.screen.textColor(colour::kBlack);
 }
 
-void DrawHeaderLine(Durnax& d) {
-  // A version whose configuration was not completely read carries a mark.
-  std::string t = "Project: <" + d.config.projectName + ">    SW: <" + d.config.configName +
-                  (d.config.configIncomplete ? "?" : "") + ">";
+void DrawHeaderLine(UiContext& d) {
+  std::string t = d.headerText ? d.headerText() : std::string();
   if (t.size() > 80) t.resize(80);
   for (int c = 25; c <= 79; ++c) d.machine.video.character(c, 1) = ' ';
   PokeText(d, 79 - static_cast<int>(t.size()), 1, t);

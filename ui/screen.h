@@ -6,7 +6,7 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // Frame texts: corners top-left, top-right, bottom-left, bottom-right, horizontal, vertical.
 inline constexpr std::string_view kSingleFrame = "\xDA\xBF\xC0\xD9\xC4\xB3";
@@ -17,17 +17,17 @@ inline constexpr std::string_view kProgramTitle = "DURNAX V2.05";
 inline constexpr std::string_view kScrollKeyBar = " <\x18> <\x19> <ESC> ";
 inline constexpr std::string_view kCustomerLine = "F10 Help";
 
-void DetectVideoBuffer(Durnax& d);
-bool TextScreenShown(const Durnax& d);
-void CursorOff(Durnax& d);
-void CursorNormal(Durnax& d);
+void DetectVideoBuffer(UiContext& d);
+bool TextScreenShown(const UiContext& d);
+void CursorOff(UiContext& d);
+void CursorNormal(UiContext& d);
 
-void WriteAt(Durnax& d, int column, int row, std::string_view text);
-void FillRow(Durnax& d, int row, std::uint8_t colour);
-void SetRowAttributes(Durnax& d, int row, int column, int count, std::uint8_t attribute);
+void WriteAt(UiContext& d, int column, int row, std::string_view text);
+void FillRow(UiContext& d, int row, std::uint8_t colour);
+void SetRowAttributes(UiContext& d, int row, int column, int count, std::uint8_t attribute);
 // Writes characters straight into video memory, leaving the attributes.
-void PokeText(Durnax& d, int column, int row, std::string_view text);
-void DrawBackground(Durnax& d);
-void DrawHeaderLine(Durnax& d);
+void PokeText(UiContext& d, int column, int row, std::string_view text);
+void DrawBackground(UiContext& d);
+void DrawHeaderLine(UiContext& d);
 
 }  // namespace durnax

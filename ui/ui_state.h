@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics_library.h"
@@ -9,8 +10,12 @@
 namespace durnax {
 
 // State of the text user interface: the window stacks of the text and graphics screens,
-// link supervision times and the line editor's cancel flag.
+// the shared line buffer, link supervision times, the line editor's cancel flag and the two
+// modes the whole run is in.
 struct UiState {
+  static constexpr int kLineBufferLines = 601;
+  static constexpr int kLineBytes = 100;
+
   std::uint16_t screenSaveBlock = 0;
   std::uint32_t screenSaveOffset = 0;
   // The windows open on the text screen, the innermost last. Without a screen-save block
@@ -41,6 +46,21 @@ struct UiState {
   bool editorEscaped = false;
   // What lies under the line editor's cursor bar on the graphics screen (8x2 pixels).
   std::array<std::uint8_t, GraphicsLibrary::imageSize(0, 0, 7, 1)> cursorImage{};
+
+  // The lines most list screens and the help viewer show: 601 lines of 100 bytes on the
+  // heap, each a length byte and up to 99 characters.
+  std::vector<std::uint8_t> lineBuffer =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(kLineBufferLines) * kLineBytes);
+  // Line i of lineBuffer as text, and storing a text (cut to 99 characters) into it.
+  std::string line(int i) const;
+  void setLine(int i, std::string_view text);
+  void clearLines();
+
+  // Until the main menu first shows, waiting for a key does no background work.
+  bool startingUp = false;
+  // "debug" on the command line: the PC timer keeps the standard rate, so the idle poll
+  // watches the link and every received character moves the trace clock.
+  bool debugMode = false;
 };
 
 }  // namespace durnax

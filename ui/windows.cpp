@@ -3,23 +3,22 @@
 #include <algorithm>
 #include <string>
 
-#include "app/durnax.h"
 #include "ui/graphics_window.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 namespace {
 
 constexpr std::uint32_t kScreenBytes = TextVideo::kBytes;
-constexpr std::uint32_t kLineBufferBytes =
-    Configuration::kLineBufferLines * Configuration::kLineBytes;
+constexpr std::uint32_t kLineBufferBytes = UiState::kLineBufferLines * UiState::kLineBytes;
 
-void ShadowRow(Durnax& d, int row, int x2) {
+void ShadowRow(UiContext& d, int row, int x2) {
   SetRowAttributes(d, row, x2 + 1, 1, 0x00);
   if (x2 < 79) SetRowAttributes(d, row, x2 + 2, 1, 0x07);
 }
 
-void DrawTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
+void DrawTextWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                     std::uint8_t background, std::string_view title, std::string_view keyBar,
                     std::string_view frame) {
   d.screen.textColor(textColour);
@@ -61,7 +60,7 @@ void DrawTextWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t text
 // Without a saved screen, what can be drawn again is drawn again: the background screen and
 // the frames of the windows still open, their contents gone. The screen library's state is
 // as a restored screen would leave it.
-void RedrawOpenWindows(Durnax& d) {
+void RedrawOpenWindows(UiContext& d) {
   ScreenLib& lib = d.screen;
   const std::uint8_t attr = lib.textAttr();
   const int left = lib.windowLeft(), top = lib.windowTop();
@@ -86,7 +85,7 @@ void RedrawOpenWindows(Durnax& d) {
 
 }  // namespace
 
-void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
+void OpenWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                 std::uint8_t background, bool save, std::string_view title, std::string_view keyBar,
                 std::string_view frame) {
   if (!TextScreenShown(d)) {
@@ -105,7 +104,7 @@ void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColo
   DrawTextWindow(d, x1, y1, x2, y2, textColour, background, title, keyBar, frame);
 }
 
-void CloseWindow(Durnax& d) {
+void CloseWindow(UiContext& d) {
   if (!d.graphics.textScreenActive) {
     CloseGraphicsWindow(d);
     return;
@@ -120,15 +119,15 @@ void CloseWindow(Durnax& d) {
           kScreenBytes);
 }
 
-std::uint16_t ParkLineBuffer(Durnax& d) {
+std::uint16_t ParkLineBuffer(UiContext& d) {
   std::uint16_t handle = XmsAllocate(d, 64);
-  if (handle != 0) XmsStore(d, d.config.lineBuffer.data(), handle, 0, kLineBufferBytes);
+  if (handle != 0) XmsStore(d, d.ui.lineBuffer.data(), handle, 0, kLineBufferBytes);
   return handle;
 }
 
-void RestoreLineBuffer(Durnax& d, std::uint16_t handle) {
+void RestoreLineBuffer(UiContext& d, std::uint16_t handle) {
   if (handle == 0) return;
-  XmsLoad(d, d.config.lineBuffer.data(), handle, 0, kLineBufferBytes);
+  XmsLoad(d, d.ui.lineBuffer.data(), handle, 0, kLineBufferBytes);
   XmsFree(d, handle);
 }
 

@@ -4,21 +4,21 @@
 
 namespace durnax {
 
-struct Durnax;
+struct UiContext;
 
 // Draws a framed window from column x1, row y1 to column x2, row y2 with a centred title,
 // a key bar in the bottom border ("~" toggles the highlight) and a shadow, after saving the
 // screen behind it. Without a screen-save block (too little extended memory) nothing is
 // saved.
-void OpenWindow(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
+void OpenWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                 std::uint8_t background, bool save, std::string_view title, std::string_view keyBar,
                 std::string_view frame);
 // Puts back the screen saved by the most recent OpenWindow. Without a screen-save block it
 // draws the background screen and the frames of the windows still open instead.
-void CloseWindow(Durnax& d);
+void CloseWindow(UiContext& d);
 
 // Parks lineBuffer in a new extended memory block (0 = failed) and brings it back.
-std::uint16_t ParkLineBuffer(Durnax& d);
-void RestoreLineBuffer(Durnax& d, std::uint16_t handle);
+std::uint16_t ParkLineBuffer(UiContext& d);
+void RestoreLineBuffer(UiContext& d, std::uint16_t handle);
 
 }  // namespace durnax

@@ -28,7 +28,7 @@ TEST(StartUp, WithoutExtendedMemoryThreeLinesAndExitCodeZero) {
             "\xE6"
             "C should be at least 80386 with 2 MB RAM");
   EXPECT_EQ(h.row(3).substr(0, 26), "EMM386 should be installed");
-  EXPECT_EQ(h.program().app.finalMessages.size(), 3u);
+  EXPECT_EQ(h.program().finalMessages.size(), 3u);
   EXPECT_FALSE(h.program().app.exitHandlerRan);
 }
 
@@ -202,7 +202,7 @@ TEST(CommandLine, ProjectNameAndDebug) {
     f.d().arguments = c.args;
     ParseCommandLine(f.d());
     EXPECT_EQ(f.d().config.projectName, c.project);
-    EXPECT_EQ(f.d().app.debugMode, c.debug);
+    EXPECT_EQ(f.d().ui.debugMode, c.debug);
   }
 }
 

@@ -12,10 +12,10 @@
 
 #include "app/durnax.h"
 #include "config/config_file_codec.h"
+#include "config/instrument_grid.h"
 #include "tests/harness/file_size_limit.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/ui_fixture.h"
-#include "views/instrument_grid.h"
 
 namespace durnax {
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/conversions.h"
+
 namespace durnax {
 namespace {
 
@@ -24,7 +26,6 @@ TEST_F(ConfigurationTest, StartUpDefaults) {
   EXPECT_EQ(c.errorCounters[255], 0);
   EXPECT_TRUE(c.variableOrder.empty());
   EXPECT_EQ(c.receiveBuffer.size(), 6001u);
-  EXPECT_EQ(c.lineBuffer.size(), 60100u);
   EXPECT_EQ(c.statusIndicator.mode, 1);
   EXPECT_EQ(c.statusIndicator.column, 55);
   EXPECT_EQ(c.statusIndicator.row, 25);
@@ -32,7 +33,7 @@ TEST_F(ConfigurationTest, StartUpDefaults) {
   EXPECT_EQ(c.projectName, "DEFAULT");
   EXPECT_EQ(c.configName, "NoConfig");
   EXPECT_EQ(c.transmissionState, 2);
-  EXPECT_TRUE(c.linkSilent && c.resyncPending && c.CaptureFlag && c.textScreenActive);
+  EXPECT_TRUE(c.linkSilent && c.resyncPending && c.CaptureFlag);
   EXPECT_FALSE(c.sendFastMode);
   // Templates; the spare records included.
   EXPECT_EQ(c.variableDefs[0].scaleMax.toDouble(), 400.0);
@@ -266,24 +267,6 @@ TEST_F(ConfigurationTest, StatusIndicatorStackHoldsEightAndIgnoresMore) {
   PopStatusIndicator(c);  // empty: nothing
   EXPECT_EQ(c.statusIndicatorDepth, 0);
   EXPECT_EQ(c.statusIndicator.column, 55);
-}
-
-TEST_F(ConfigurationTest, LineBufferLines) {
-  c.setLine(0, "first");
-  c.setLine(600, std::string(150, 'y'));
-  EXPECT_EQ(c.line(0), "first");
-  EXPECT_EQ(c.lineBuffer[0], 5);
-  EXPECT_EQ(c.line(600), std::string(99, 'y'));
-  EXPECT_EQ(c.lineBuffer[600 * 100], 99);
-  // Out of range: ignored, nothing written outside the buffer.
-  c.setLine(601, "x");
-  c.setLine(-1, "x");
-  EXPECT_EQ(c.line(601), "");
-  c.lineBuffer[100] = 200;  // damaged length byte
-  EXPECT_EQ(c.line(1).size(), 99u);
-  c.clearLines();
-  EXPECT_EQ(c.line(0), "");
-  EXPECT_EQ(c.line(600), "");
 }
 
 }  // namespace

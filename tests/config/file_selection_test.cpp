@@ -80,13 +80,13 @@ TEST(FileList, RowsTwoNamesEachFilledUpToRowTwelve) {
   fs::create_directory(f.directory() / "SUB.CFP");  // no file: not listed
   Durnax& d = f.d();
   EXPECT_EQ(ListFiles(d, "*.CFP", 4), 12);
-  EXPECT_EQ(d.config.line(0), FileListRow("A", "B"));
-  EXPECT_EQ(d.config.line(1), FileListRow("C", ""));
-  for (int r = 2; r <= 12; ++r) EXPECT_EQ(d.config.line(r), EmptyFileListRow()) << r;
+  EXPECT_EQ(d.ui.line(0), FileListRow("A", "B"));
+  EXPECT_EQ(d.ui.line(1), FileListRow("C", ""));
+  for (int r = 2; r <= 12; ++r) EXPECT_EQ(d.ui.line(r), EmptyFileListRow()) << r;
 
   for (int i = 10; i < 39; ++i) Touch((f.directory() / "N").concat(std::to_string(i) + ".CFP"));
   EXPECT_EQ(ListFiles(d, "*.CFP", 4), 15);  // 32 names in 16 rows
-  EXPECT_EQ(d.config.line(15), FileListRow("N37", "N38"));
+  EXPECT_EQ(d.ui.line(15), FileListRow("N37", "N38"));
 }
 
 // --- the selection window -----------------------------------------------------------------
@@ -113,15 +113,15 @@ TEST(SelectFile, WindowListAndCancelKeepTheCallersLines) {
   UiFixture f;
   Durnax& d = f.d();
   Touch(f.directory() / "TRUCK.CFP");
-  d.config.setLine(0, "the caller's line");
-  d.config.setLine(600, "and its last");
+  d.ui.setLine(0, "the caller's line");
+  d.ui.setLine(600, "and its last");
   const auto before = f.machine().video.memory;
   std::string name = "DEFAULT";
   f.feed({"Esc"});
   EXPECT_FALSE(SelectFile(d, name, "CFP", 4, kProjectNameChars));
   EXPECT_EQ(name, "DEFAULT");
-  EXPECT_EQ(d.config.line(0), "the caller's line");
-  EXPECT_EQ(d.config.line(600), "and its last");
+  EXPECT_EQ(d.ui.line(0), "the caller's line");
+  EXPECT_EQ(d.ui.line(600), "and its last");
   EXPECT_EQ(f.machine().video.memory, before);
 }
 
@@ -130,12 +130,12 @@ TEST(SelectFile, WithoutExtendedMemoryTheCallersLinesStillComeBack) {
   Durnax& d = f.d();
   ASSERT_EQ(f.machine().xms.freeKb(), 0u);
   Touch(f.directory() / "TRUCK.CFP");
-  d.config.setLine(0, "the caller's line");
+  d.ui.setLine(0, "the caller's line");
   f.feed({"Tab", "Enter"});
   std::string name;
   ASSERT_TRUE(SelectFile(d, name, "CFP", 4, kProjectNameChars));
   EXPECT_EQ(name, "TRUCK.CFP");
-  EXPECT_EQ(d.config.line(0), "the caller's line");
+  EXPECT_EQ(d.ui.line(0), "the caller's line");
 }
 
 TEST(SelectFile, AnEmptyExtensionChoosesNothing) {
@@ -205,7 +205,7 @@ TEST(SelectFile, ANameWithAMarkByteDoesNotSplitItsRow) {
   // outside every field.
   for (const char* n : {"A\x9DX.CFP", "BRAVO.CFP"}) Touch(f.directory() / n);
   ListFiles(f.d(), "*.CFP", 4);
-  EXPECT_EQ(f.d().config.line(0), FileListRow("BRAVO", ""));
+  EXPECT_EQ(f.d().ui.line(0), FileListRow("BRAVO", ""));
   f.feed({"Tab", "Enter"});
   std::string name;
   ASSERT_TRUE(SelectFile(f.d(), name, "CFP", 4, kProjectNameChars));

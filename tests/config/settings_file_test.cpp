@@ -1,4 +1,4 @@
-#include "config/settings_file.h"
+#include "app/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -10,11 +10,11 @@
 #include "link/config_upload.h"
 #include "link/parameter_exchange.h"
 #include "platform/key_script.h"
+#include "platform/number_format.h"
 #include "sim/converter.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
-#include "ui/number_format.h"
 
 namespace durnax {
 namespace {
@@ -26,7 +26,7 @@ using testing::UiFixture;
 // The item of lineBuffer that shows a parameter, if any.
 std::optional<int> ItemOf(const Durnax& d, int number) {
   for (int i = 0; i <= d.parameterEditor.list.last; ++i)
-    if (d.config.line(i).substr(1, 4) == IntText(number, 4)) return i;
+    if (d.ui.line(i).substr(1, 4) == IntText(number, 4)) return i;
   return std::nullopt;
 }
 
@@ -86,8 +86,7 @@ TEST_F(ParameterEditorSim, EveryFieldWritesWhatFitsAndBeepsAtTheRest) {
     EXPECT_EQ(d().config.parameterDefs[kNumber].value, expected);
     EXPECT_EQ(writes(), before + (c.written ? 1u : 0u));
     EXPECT_EQ(Beeped(f.machine()), !c.written.has_value());
-    EXPECT_EQ(d().config.line(d().parameterEditor.list.cur),
-              FormatParameterLine(d().config, kNumber));
+    EXPECT_EQ(d().ui.line(d().parameterEditor.list.cur), FormatParameterLine(d().config, kNumber));
   }
 }
 
@@ -108,7 +107,7 @@ TEST_F(ParameterEditorSim, CustomerLevelHidesLevel0AndRefusesLevel1) {
   // SPD_MAX_FWD has level 1: shown with its flag, and nothing is sent for it.
   ASSERT_EQ(d().config.parameterDefs[1].accessLevel, 1);
   place(1, 2);
-  const std::string line = d().config.line(d().parameterEditor.list.cur);
+  const std::string line = d().ui.line(d().parameterEditor.list.cur);
   EXPECT_EQ(line.substr(8, 12), "*SPD_MAX_FWD");
   const std::uint16_t value = conv().parameterValue(1);
   const std::uint32_t before = writes();
@@ -121,7 +120,7 @@ TEST_F(ParameterEditorSim, CustomerLevelHidesLevel0AndRefusesLevel1) {
   EXPECT_EQ(writes(), before);
   EXPECT_EQ(conv().parameterValue(1), value);
   EXPECT_FALSE(Beeped(f.machine()));
-  EXPECT_EQ(d().config.line(d().parameterEditor.list.cur), line);
+  EXPECT_EQ(d().ui.line(d().parameterEditor.list.cur), line);
 }
 
 TEST_F(ParameterEditorSim, RefusedValueLeavesTheLineShowingWhatTheConverterHolds) {
@@ -134,7 +133,7 @@ TEST_F(ParameterEditorSim, RefusedValueLeavesTheLineShowingWhatTheConverterHolds
   ApplyParameterEdit(d(), "50");
   EXPECT_EQ(conv().commandCount(command::kWriteParameter), 1u);
   EXPECT_EQ(d().config.parameterDefs[3].value, held);
-  EXPECT_EQ(d().config.line(d().parameterEditor.list.cur), FormatParameterLine(d().config, 3));
+  EXPECT_EQ(d().ui.line(d().parameterEditor.list.cur), FormatParameterLine(d().config, 3));
 }
 
 TEST_F(ParameterEditorSim, EnterWithoutTypingChangesNothing) {
@@ -193,8 +192,8 @@ TEST(ParameterEditorList, FewParametersAreFollowedByBlankRowsTheCursorSkips) {
   BuildParameterList(d);
   const ListState& s = d.parameterEditor.list;
   EXPECT_EQ(s.last, s.span);
-  EXPECT_EQ(d.config.line(2).substr(1, 4), "   9");
-  for (int i = 3; i <= s.span; ++i) EXPECT_EQ(d.config.line(i), kBlankParameterRow) << i;
+  EXPECT_EQ(d.ui.line(2).substr(1, 4), "   9");
+  for (int i = 3; i <= s.span; ++i) EXPECT_EQ(d.ui.line(i), kBlankParameterRow) << i;
 
   f.feed({"Down", "Down", "Down", "PgDn", "C-PgDn", "Esc"});
   EditParameters(d);

@@ -13,7 +13,7 @@
 #include "graphics/markers.h"
 #include "graphics/title_bar.h"
 #include "platform/program_halt.h"
-#include "store/xms_picture_store.h"
+#include "graphics/xms_picture_store.h"
 #include "tests/harness/pixel_box.h"
 #include "tests/harness/ui_fixture.h"
 
@@ -251,7 +251,7 @@ TEST_F(GraphicsLowStoreTest, NoBlockForThePictureEndsTheProgram) {
   }
   EXPECT_TRUE(g.textScreenActive);
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeText);
-  const auto& lines = f.d().app.finalMessages;
+  const auto& lines = f.d().finalMessages;
   EXPECT_NE(std::find(lines.begin(), lines.end(), "not enough XMS"), lines.end());
   EXPECT_TRUE(f.screenHas("not enough ext. memory"));
 }

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "config/configuration.h"
-#include "link/decimal_text.h"
 #include "link/link_state.h"
+#include "platform/decimal_text.h"
 
 namespace durnax {
 namespace {

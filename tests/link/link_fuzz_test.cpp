@@ -21,7 +21,7 @@ TEST(LinkFuzz, RandomCharactersKeepTheReceiveStateInBounds) {
   // Mostly clean data and headers, as on a line, with every other status mixed in.
   const std::uint8_t statuses[] = {0x01, 0x01, 0x01, 0x05, 0x04, 0x09, 0x11, 0x03, 0x0D, 0x1F};
   for (int run = 0; run < 40; ++run) {
-    d.app.debugMode = run % 2;
+    d.ui.debugMode = run % 2;
     d.config.CaptureFlag = run % 3 != 0;
     d.link.awaitedParameter = static_cast<std::int16_t>(rng() % 700);
     const bool longFrames = run % 4 == 0;

@@ -32,13 +32,13 @@ TEST(PcTimer, TicksAdvanceTheTraceClockPaceSamplesAndChainTheBiosTick) {
   for (const Case c : {Case{1, 1000, 10}, Case{5, 1000, 2}, Case{5, 499, 0}, Case{1, 99, 0}}) {
     testing::UiFixture f;
     Durnax& d = f.d();
-    d.pcTimer.TraceClock = 0xFFFFFFF0u;  // wraps on the way
+    d.link.TraceClock = 0xFFFFFFF0u;  // wraps on the way
     d.pcTimer.TimerDivisor = kFastTickDivisor;
     d.pcTimer.SlowSamplePeriod = c.period;
     int samples = 0;
-    d.pcTimer.sampleStep = [&](Durnax&) { ++samples; };
+    d.pcTimer.sampleStep = [&](TraceContext&) { ++samples; };
     for (int i = 0; i < c.ticks; ++i) TimerTick(d);
-    EXPECT_EQ(d.pcTimer.TraceClock, 0xFFFFFFF0u + 10u * c.ticks);
+    EXPECT_EQ(d.link.TraceClock, 0xFFFFFFF0u + 10u * c.ticks);
     EXPECT_EQ(samples, c.samples) << c.period << " " << c.ticks;
     EXPECT_EQ(d.pcTimer.ChainAccumulator, (c.ticks * 1193u) % 65536u);
     EXPECT_EQ(d.pcTimer.chainedTicks, c.ticks * 1193u / 65536u);
@@ -56,7 +56,7 @@ TEST(PcTimer, ChainedTickWatchesTheLinkAndRunsAtTheBiosRate) {
   f.machine().delayMs(1000);
   // 1000 ticks of 0.99985 ms in a second, and the chained BIOS tick keeps pace with the
   // count the machine keeps.
-  EXPECT_NEAR(d.pcTimer.TraceClock, 10000u, 10u);
+  EXPECT_NEAR(d.link.TraceClock, 10000u, 10u);
   EXPECT_NEAR(static_cast<double>(d.pcTimer.chainedTicks), f.machine().biosTicks() - bios, 1.0);
   // Nothing arrived: the link is silent and due for re-synchronisation.
   EXPECT_TRUE(d.config.linkSilent);

@@ -47,7 +47,7 @@ TEST_F(ReceiveTest, ParameterFrameSetsTheValueAndCompletesTheAwaitedNumber) {
 }
 
 TEST_F(ReceiveTest, VariableFramesStoreOnlyWithExactlyTwoBytesButAlwaysCount) {
-  d().pcTimer.TraceClock = 777;
+  d().link.TraceClock = 777;
   feed({H(5), D(0x34), D(0x12), H(6), D(1), D(2), D(3), H(7)});
   EXPECT_EQ(d().config.variableValues[5], 0x1234);
   EXPECT_EQ(d().config.variableValues[6], 0);
@@ -172,21 +172,21 @@ TEST_F(ReceiveTest, TraceRingHalvesAreFlaggedAndTheIndexWraps) {
   auto frame = [&](std::uint8_t n) { feed({H(n), D(n), D(0)}); };
   frame(1);
   for (int i = 0; i < 1024; ++i) frame(2);
-  EXPECT_TRUE(d().traceStore.ringFirstHalfFull);
-  EXPECT_FALSE(d().traceStore.ringSecondHalfFull);
+  EXPECT_TRUE(d().link.ringFirstHalfFull);
+  EXPECT_FALSE(d().link.ringSecondHalfFull);
   for (int i = 0; i < 1024; ++i) frame(3);
-  EXPECT_TRUE(d().traceStore.ringSecondHalfFull);
+  EXPECT_TRUE(d().link.ringSecondHalfFull);
   EXPECT_EQ(l().TraceRingIndex, 0);
   EXPECT_EQ(l().TraceRing[2047].variable, 3);
 }
 
 TEST_F(ReceiveTest, InDebugModeEveryCharacterAdvancesTheTraceClockBy13) {
-  d().app.debugMode = true;
+  d().ui.debugMode = true;
   feed({H(1), D(1), D(2), {0x03, 0}});
-  EXPECT_EQ(d().pcTimer.TraceClock, 4u * 13);
-  d().app.debugMode = false;
+  EXPECT_EQ(d().link.TraceClock, 4u * 13);
+  d().ui.debugMode = false;
   feed({H(1)});
-  EXPECT_EQ(d().pcTimer.TraceClock, 4u * 13);
+  EXPECT_EQ(d().link.TraceClock, 4u * 13);
 }
 
 TEST(TraceRecordLayout, EightBytesLowByteFirst) {

@@ -32,10 +32,10 @@ class GraphicsListFixture : public UiFixture {
     }
   }
   ListItems lines(const std::vector<std::string>& texts) {
-    d().config.clearLines();
+    d().ui.clearLines();
     for (std::size_t i = 0; i < texts.size(); ++i)
-      d().config.setLine(static_cast<int>(i), texts[i]);
-    return LineBufferItems(d().config);
+      d().ui.setLine(static_cast<int>(i), texts[i]);
+    return LineBufferItems(d().ui);
   }
   std::uint8_t pixel(int x, int y) { return d().graphics.library.getPixel(x, y); }
   bool anyPixel(int x1, int y1, int x2, int y2, std::uint8_t colour) {

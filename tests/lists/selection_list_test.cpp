@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
-#include "lists/cursor_attr_table.h"
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
 #include "tests/harness/ui_fixture.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
 
 namespace durnax {
@@ -35,10 +35,9 @@ class ListFixture : public UiFixture {
   }
 
   ListItems lines(const std::vector<std::string>& texts) {
-    d().config.clearLines();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      d().config.setLine(static_cast<int>(i), texts[i]);
-    return LineBufferItems(d().config);
+    d().ui.clearLines();
+    for (std::size_t i = 0; i < texts.size(); ++i) d().ui.setLine(static_cast<int>(i), texts[i]);
+    return LineBufferItems(d().ui);
   }
 };
 
@@ -240,7 +239,7 @@ TEST(SelectionList, OnlyChangedRowsAreRedrawn) {
   auto& v = f.machine().video;
   v.character(4, 6) = '#';  // row of "two"
   v.character(4, 7) = '#';  // row of "three"
-  f.d().config.setLine(2, Pick("THREE"));
+  f.d().ui.setLine(2, Pick("THREE"));
   list.Run(s, items);
   EXPECT_EQ(f.row(6).substr(2, 3), "t#o");
   EXPECT_EQ(f.row(7).substr(2, 5), "THREE");

@@ -84,14 +84,14 @@ TEST_F(HelpFile, TopicLookupIsCaseInsensitiveSubstringAndFirstMatchWins) {
       "after blank\r\n#Error Messages\r\nsecond page\r\n");
   Durnax& d = f.d();
   LoadHelpTopic(d, "DURNAX.HLP", "error messages", 600);
-  EXPECT_EQ(d.config.line(0), "first page");
-  EXPECT_EQ(d.config.line(1), "");
-  EXPECT_EQ(d.config.line(2), "after blank");
-  EXPECT_EQ(d.config.line(3), "");
+  EXPECT_EQ(d.ui.line(0), "first page");
+  EXPECT_EQ(d.ui.line(1), "");
+  EXPECT_EQ(d.ui.line(2), "after blank");
+  EXPECT_EQ(d.ui.line(3), "");
   LoadHelpTopic(d, "DURNAX.HLP", "Converter Interface", 600);
-  EXPECT_EQ(d.config.line(0), "first page");
+  EXPECT_EQ(d.ui.line(0), "first page");
   LoadHelpTopic(d, "DURNAX.HLP", "nowhere", 600);
-  EXPECT_EQ(d.config.line(0), "");
+  EXPECT_EQ(d.ui.line(0), "");
 }
 
 TEST_F(HelpFile, LongLinesAreStoredWith99AndShownWith70Characters) {
@@ -99,28 +99,28 @@ TEST_F(HelpFile, LongLinesAreStoredWith99AndShownWith70Characters) {
   write("#Topic\r\n" + longLine + "\r\n");
   Durnax& d = f.d();
   LoadHelpTopic(d, "DURNAX.HLP", "Topic", 600);
-  EXPECT_EQ(d.config.line(0).size(), 99u);
-  d.config.setLine(0, "kept");
+  EXPECT_EQ(d.ui.line(0).size(), 99u);
+  d.ui.setLine(0, "kept");
   f.feed({"Esc"});
   ShowHelp(d, "Topic");
-  EXPECT_EQ(d.config.line(0), "kept");  // the caller's lineBuffer comes back
+  EXPECT_EQ(d.ui.line(0), "kept");  // the caller's lineBuffer comes back
 }
 
 TEST_F(HelpFile, MissingFileWarnsAndLeavesTheLines) {
   // A project directory without the file falls back to the shipped one; a name that
   // exists nowhere gives the warning.
   Durnax& d = f.d();
-  d.config.setLine(0, "unchanged");
+  d.ui.setLine(0, "unchanged");
   f.watchFor("missing file: NOSUCH.HLP");
   f.feed({"Enter"});
   LoadHelpTopic(d, "NOSUCH.HLP", "x", 600);
   EXPECT_TRUE(f.saw("missing file: NOSUCH.HLP"));
-  EXPECT_EQ(d.config.line(0), "unchanged");
+  EXPECT_EQ(d.ui.line(0), "unchanged");
   // The shipped file serves a project directory that has none of its own, without a word.
   f.watchFor("missing file: DURNAX.HLP");
   LoadHelpTopic(d, "DURNAX.HLP", "Main Menu", 600);
   EXPECT_FALSE(f.saw("missing file: DURNAX.HLP"));
-  EXPECT_NE(d.config.line(0), "unchanged");
+  EXPECT_NE(d.ui.line(0), "unchanged");
 }
 
 TEST(TextBox, ScrollingStopsAtTheLastPageWithText) {
@@ -136,8 +136,8 @@ TEST(TextBox, ScrollingStopsAtTheLastPageWithText) {
   for (const auto& c : cases) {
     UiFixture f;
     Durnax& d = f.d();
-    d.config.clearLines();
-    for (int i = 0; i < 30; ++i) d.config.setLine(i, "line " + std::to_string(i));
+    d.ui.clearLines();
+    for (int i = 0; i < 30; ++i) d.ui.setLine(i, "line " + std::to_string(i));
     f.feed(c.keys);
     try {
       ShowTextBox(d, 10, 10, 0x70, "Infobox", "");
@@ -155,7 +155,7 @@ TEST(TextBox, EmptyBoxDoesNotScrollAndEscClosesIt) {
   Durnax& d = f.d();
   DrawBackground(d);
   const auto before = f.machine().video.memory;
-  d.config.clearLines();
+  d.ui.clearLines();
   f.feed({"PgDn", "Down"});
   EXPECT_THROW(ShowTextBox(d, 10, 10, 0x1F, "Infobox", ""), ProgramHalt);
   EXPECT_TRUE(f.screenHas("Infobox"));
@@ -164,7 +164,7 @@ TEST(TextBox, EmptyBoxDoesNotScrollAndEscClosesIt) {
 
   UiFixture g;
   DrawBackground(g.d());
-  g.d().config.clearLines();
+  g.d().ui.clearLines();
   g.feed({"PgDn", "Down", "Esc"});
   ShowTextBox(g.d(), 10, 10, 0x1F, "Infobox", "");
   EXPECT_EQ(g.machine().video.memory, before);

@@ -5,7 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "link/decimal_text.h"
+#include "config/physical_values.h"
+#include "platform/decimal_text.h"
 
 namespace durnax {
 namespace {

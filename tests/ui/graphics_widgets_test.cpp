@@ -44,7 +44,7 @@ TEST(GraphicsWindow, PanelFramesTitleAndRedKeysAndClosingRestoresThePicture) {
   Durnax& d = f.d();
   StartBusyPicture(d);
   const Planes before = f.machine().vga.planes;
-  d.config.setLine(7, "a list line");
+  d.ui.setLine(7, "a list line");
 
   // A message box has a red background: its key bar is shown on the graphics screen anyway.
   OpenMessageBox(d, 40, 10, "Hello", "Note", "~E~sc");
@@ -69,7 +69,7 @@ TEST(GraphicsWindow, PanelFramesTitleAndRedKeysAndClosingRestoresThePicture) {
   CloseWindow(d);
   EXPECT_TRUE(f.machine().vga.planes == before);
   EXPECT_EQ(d.ui.graphicsSaveDepth, 0);
-  EXPECT_EQ(d.config.line(7), "a list line");
+  EXPECT_EQ(d.ui.line(7), "a list line");
   // The text screen's window stack was not touched.
   EXPECT_EQ(d.ui.screenSaveOffset, 0u);
 }
@@ -91,18 +91,18 @@ TEST(GraphicsWindow, WindowsThatCannotBeSavedAreDrawnAndLeftOnClosing) {
     Durnax& d = f.d();
     StartBusyPicture(d);
     const Planes before = f.machine().vga.planes;
-    d.config.setLine(0, "kept");
+    d.ui.setLine(0, "kept");
     for (int i = 0; i < c.savedFirst; ++i)
       OpenWindow(d, 10 + 5 * i, 4 + i, 50 + 2 * i, 14 + i, 0, 0, true, "Level", "", kSingleFrame);
     const int depth = d.ui.graphicsSaveDepth;
     EXPECT_EQ(depth, c.savedFirst);
-    const std::vector<std::uint8_t> lines = d.config.lineBuffer;
+    const std::vector<std::uint8_t> lines = d.ui.lineBuffer;
     const Planes under = f.machine().vga.planes;
 
     OpenWindow(d, c.x1, c.y1, c.x2, c.y2, 0, 0, true, "Unsaved", "", kSingleFrame);
     EXPECT_FALSE(f.machine().vga.planes == under);  // drawn
     EXPECT_EQ(d.ui.graphicsSaveDepth, depth);
-    EXPECT_EQ(d.config.lineBuffer, lines);
+    EXPECT_EQ(d.ui.lineBuffer, lines);
     const Planes drawn = f.machine().vga.planes;
     CloseWindow(d);
     // Nothing was saved behind it, and the window below keeps its own saved area.
@@ -114,7 +114,7 @@ TEST(GraphicsWindow, WindowsThatCannotBeSavedAreDrawnAndLeftOnClosing) {
     if (c.savedFirst > 0) {
       EXPECT_TRUE(f.machine().vga.planes == before);
     }
-    EXPECT_EQ(d.config.line(0), "kept");
+    EXPECT_EQ(d.ui.line(0), "kept");
   }
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
-#include "lists/cursor_attr_table.h"
 #include "tests/harness/ui_fixture.h"
+#include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 

@@ -116,18 +116,18 @@ TEST(Windows, WithoutASaveBlockClosingDrawsTheBackgroundAndTheWindowsBelow) {
 TEST(Windows, ParkedLineBufferComesBackAndItsBlockIsFreed) {
   UiFixture f;
   Durnax& d = f.d();
-  d.config.setLine(0, "first");
-  d.config.setLine(600, "last");
+  d.ui.setLine(0, "first");
+  d.ui.setLine(600, "last");
   int held = d.xms.xmsHandleCount;
   std::uint16_t h = ParkLineBuffer(d);
   ASSERT_NE(h, 0);
-  d.config.clearLines();
+  d.ui.clearLines();
   RestoreLineBuffer(d, h);
-  EXPECT_EQ(d.config.line(0), "first");
-  EXPECT_EQ(d.config.line(600), "last");
+  EXPECT_EQ(d.ui.line(0), "first");
+  EXPECT_EQ(d.ui.line(600), "last");
   EXPECT_EQ(d.xms.xmsHandleCount, held);
   RestoreLineBuffer(d, 0);  // a failed park restores nothing
-  EXPECT_EQ(d.config.line(0), "first");
+  EXPECT_EQ(d.ui.line(0), "first");
 }
 
 TEST(Screen, HeaderLineEndsInColumn78AndKeepsAttributes) {

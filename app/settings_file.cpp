@@ -1,4 +1,4 @@
-#include "config/settings_file.h"
+#include "app/settings_file.h"
 
 #include <cstdint>
 #include <optional>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "link/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "config/real6.h"
 #include "platform/number_text.h"
+#include "platform/real6.h"
 
 namespace durnax {
 

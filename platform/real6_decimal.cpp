@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/real6.h"
-#include "config/real6_rounding.h"
+#include "platform/real6.h"
+#include "platform/real6_rounding.h"
 
 namespace durnax {
 namespace {

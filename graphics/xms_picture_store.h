@@ -3,12 +3,12 @@
 
 namespace durnax {
 
-struct Durnax;
+struct StoreContext;
 
 // Pictures of the graphics screen kept in the program's extended memory store.
 class XmsPictureStore : public PictureStore {
  public:
-  explicit XmsPictureStore(Durnax& d) : d_(d) {}
+  explicit XmsPictureStore(StoreContext& d) : d_(d) {}
   std::uint16_t allocate(std::uint16_t sizeKb) override;
   void store(const std::uint8_t* source, std::uint16_t handle, std::uint32_t offset,
              std::uint32_t length) override;
@@ -18,7 +18,7 @@ class XmsPictureStore : public PictureStore {
   [[noreturn]] void endProgram(std::string_view line) override;
 
  private:
-  Durnax& d_;
+  StoreContext& d_;
 };
 
 }  // namespace durnax

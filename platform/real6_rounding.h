@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "config/real6.h"
+#include "platform/real6.h"
 #include "platform/uint128.h"
 
 // The one rounding of the real type, shared by its conversions and its arithmetic.

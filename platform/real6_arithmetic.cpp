@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "config/real6.h"
-#include "config/real6_rounding.h"
+#include "platform/real6.h"
+#include "platform/real6_rounding.h"
 
 namespace durnax {
 

@@ -1,4 +1,4 @@
-#include "ui/number_format.h"
+#include "platform/number_format.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/real6.h"
+#include "platform/real6.h"
 
 namespace durnax {
 

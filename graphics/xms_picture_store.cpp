@@ -1,7 +1,7 @@
-#include "store/xms_picture_store.h"
+#include "graphics/xms_picture_store.h"
 
-#include "app/durnax.h"
-#include "app/program.h"
+#include "store/final_line.h"
+#include "store/store_context.h"
 #include "store/xms_store.h"
 
 namespace durnax {

@@ -1,9 +1,9 @@
-#include "config/real6.h"
+#include "platform/real6.h"
 
 #include <bit>
 #include <cmath>
 
-#include "config/real6_rounding.h"
+#include "platform/real6_rounding.h"
 
 namespace durnax {
 
