@@ -4,14 +4,17 @@
 #include "graphics/graphics_screen.h"
 #include "lists/boxed_selection_list.h"
 #include "lists/selection_list.h"
+#include "tests/harness/pixel_box.h"
 #include "tests/harness/ui_fixture.h"
+#include "tests/lists/list_test_lines.h"
 
 namespace durnax {
 namespace {
 
 using testing::UiFixture;
 
-const std::string E = "\x9C", P = "\x9D", H = "\x9B";
+using testing::Geometry;
+const std::string E = testing::kEditMark, P = testing::kPickMark, H = testing::kHighlightMark;
 
 // A list on the graphics screen; notes the picture when the first key is typed.
 class GraphicsListFixture : public UiFixture {
@@ -33,35 +36,21 @@ class GraphicsListFixture : public UiFixture {
   }
   ListItems lines(const std::vector<std::string>& texts) {
     d().ui.clearLines();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      d().ui.setLine(static_cast<int>(i), texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) d().ui.setLine(static_cast<int>(i), texts[i]);
     return LineBufferItems(d().ui);
   }
   std::uint8_t pixel(int x, int y) { return d().graphics.library.getPixel(x, y); }
   bool anyPixel(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x)
-        if (pixel(x, y) == colour) return true;
-    return false;
+    return !testing::ColourBox(machine().vga, colour, {x1, y1, x2, y2}).empty();
   }
 };
-
-ListState At3And5(int last, int span) {
-  ListState s;
-  s.last = static_cast<std::int16_t>(last);
-  s.x = 3;
-  s.y = 5;
-  s.width = 40;
-  s.span = static_cast<std::int16_t>(span);
-  return s;
-}
 
 TEST(GraphicsSelectionList, RowWithRedAccentAndHighlightedField) {
   GraphicsListFixture f;
   // Row 5 from column 3: "Ti" at x 16..31, the accent "tl" at 32..47, the field "pick" at
   // 64..95; the text cells span y 48..60.
   ListItems items = f.lines({"Ti~tl~e " + H + P + "pick" + P + H});
-  ListState s = At3And5(0, 1);
+  ListState s = Geometry(0, 1);
   f.feed({"Esc"});
   SelectionList list(f.d(), s, items);
   list.Run(s, items);
@@ -92,7 +81,7 @@ TEST(GraphicsSelectionList, BoxedListRaisesPickFieldsAndSinksEditFields) {
   GraphicsListFixture f;
   // Row 5 from column 3: "pick" in columns 4..7, "edit" in columns 10..13.
   ListItems items = f.lines({" " + P + "pick" + P + "  " + E + "edit" + E});
-  ListState s = At3And5(0, 0);
+  ListState s = Geometry(0, 0);
   f.feed({"Esc"});
   BoxedSelectionList list(f.d(), s, items);
   list.Run(s, items);

@@ -4,6 +4,7 @@
 
 #include "app/durnax.h"
 #include "graphics/graphics_screen.h"
+#include "tests/harness/pixel_box.h"
 #include "tests/harness/ui_fixture.h"
 #include "ui/help_viewer.h"
 #include "ui/line_editor.h"
@@ -33,10 +34,7 @@ std::uint8_t Pixel(Durnax& d, int x, int y) {
 
 // Whether any pixel of the rectangle has the colour.
 bool AnyPixel(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (Pixel(d, x, y) == colour) return true;
-  return false;
+  return !testing::ColourBox(d.machine.vga, colour, {x1, y1, x2, y2}).empty();
 }
 
 TEST(GraphicsWindow, PanelFramesTitleAndRedKeysAndClosingRestoresThePicture) {
