@@ -77,15 +77,18 @@ TEST(GraphicsWindow, WindowsThatCannotBeSavedAreDrawnAndLeftOnClosing) {
     const char* what;
     int savedFirst;      // windows opened and saved before the one under test
     int x1, y1, x2, y2;  // the window under test
+    std::uint32_t xmsKb = 16384;
   };
   const Case cases[] = {
       {"a fourth level", 3, 25, 8, 35, 10},
       // 632 x 300 pixels need some 96 000 bytes, more than lineBuffer holds.
       {"an area larger than lineBuffer", 0, 1, 2, 78, 24},
+      // The text screen's save block takes 64 of the 100 KB.
+      {"no block to park lineBuffer in", 0, 10, 5, 40, 12, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UiFixture f;
+    UiFixture f(c.xmsKb);
     Durnax& d = f.d();
     StartBusyPicture(d);
     const Planes before = f.machine().vga.planes;
