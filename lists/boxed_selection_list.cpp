@@ -1,8 +1,8 @@
 #include "lists/boxed_selection_list.h"
 
-#include "ui/ui_context.h"
 #include "lists/graphics_rows.h"
 #include "ui/screen.h"
+#include "ui/ui_context.h"
 
 namespace durnax {
 

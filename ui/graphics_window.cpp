@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "ui/ui_context.h"
 #include "graphics/boxes.h"
 #include "graphics/graphics_text.h"
+#include "ui/ui_context.h"
 #include "ui/windows.h"
 
 namespace durnax {
