@@ -15,12 +15,6 @@
 namespace durnax {
 namespace {
 
-MachineOptions VirtualTime() {
-  MachineOptions o;
-  o.clockMode = Clock::Mode::Virtual;
-  return o;
-}
-
 void FillScreen(TextVideo& video, int seed) {
   for (int i = 0; i < TextVideo::kColumns * TextVideo::kRows; ++i) {
     video.memory[2 * i] = static_cast<std::uint8_t>('A' + (i + seed) % 26);
@@ -29,7 +23,7 @@ void FillScreen(TextVideo& video, int seed) {
 }
 
 void Present(benchmark::State& state, Frontend& frontend, bool changeEveryFrame) {
-  Machine machine(VirtualTime(), &frontend);
+  Machine machine(MachineOptions::VirtualTime(), &frontend);
   frontend.start(machine);
   FillScreen(machine.video, 0);
   frontend.present(machine);

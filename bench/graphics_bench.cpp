@@ -14,12 +14,6 @@
 namespace durnax {
 namespace {
 
-MachineOptions VirtualTime() {
-  MachineOptions o;
-  o.clockMode = Clock::Mode::Virtual;
-  return o;
-}
-
 void DrawFullScreen(GraphicsState& g) {
   GraphicsLibrary& lib = g.library;
   lib.clearDevice();
@@ -44,7 +38,7 @@ void DrawFullScreen(GraphicsState& g) {
 }
 
 void BM_GraphicsFullRedraw(benchmark::State& state) {
-  Machine machine(VirtualTime());
+  Machine machine(MachineOptions::VirtualTime());
   GraphicsState g(machine);
   GraphicsStart(g);
   for (auto _ : state) DrawFullScreen(g);
@@ -52,7 +46,7 @@ void BM_GraphicsFullRedraw(benchmark::State& state) {
 BENCHMARK(BM_GraphicsFullRedraw);
 
 void BM_GraphicsBarStep(benchmark::State& state) {
-  Machine machine(VirtualTime());
+  Machine machine(MachineOptions::VirtualTime());
   GraphicsState g(machine);
   GraphicsStart(g);
   DrawFullScreen(g);

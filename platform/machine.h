@@ -23,6 +23,13 @@ struct MachineOptions {
   std::uint32_t xmsKb = 16384;
   std::string currentDirectory = ".";
   std::vector<std::string> dataDirectories;
+
+  // A machine on the virtual clock with everything else as usual.
+  static MachineOptions VirtualTime() {
+    MachineOptions o;
+    o.clockMode = Clock::Mode::Virtual;
+    return o;
+  }
 };
 
 // The small PC underneath the program: clock, keyboard, text video and graphics planes,

@@ -29,12 +29,6 @@ void Scribble(VgaPlanes& vga) {
       vga.setPixel(x, y, static_cast<std::uint8_t>((x / 3 + y * 5) % 16));
 }
 
-MachineOptions VirtualMachine() {
-  MachineOptions o;
-  o.clockMode = Clock::Mode::Virtual;
-  return o;
-}
-
 class GraphicsServicesTest : public ::testing::Test {
  protected:
   GraphicsServicesTest() {
@@ -43,7 +37,7 @@ class GraphicsServicesTest : public ::testing::Test {
   }
   const VgaPlanes& vga() const { return m.vga; }
 
-  Machine m{VirtualMachine()};
+  Machine m{MachineOptions::VirtualTime()};
   GraphicsState g{m};
 };
 

@@ -19,12 +19,6 @@
 namespace durnax {
 namespace {
 
-MachineOptions VirtualTime() {
-  MachineOptions o;
-  o.clockMode = Clock::Mode::Virtual;
-  return o;
-}
-
 TEST(TerminalPainter, SendsOnlyChangedCellsAndColours) {
   TextVideo video;
   for (int i = 0; i < 2000; ++i) {
@@ -180,7 +174,7 @@ class TerminalOnPipes : public ::testing::Test {
     o.columns = 80;
     o.rows = 25;
     frontend_ = MakeTerminalFrontendOn(o);
-    machine_ = std::make_unique<Machine>(VirtualTime(), frontend_.get());
+    machine_ = std::make_unique<Machine>(MachineOptions::VirtualTime(), frontend_.get());
     frontend_->start(*machine_);
   }
   void TearDown() override {
@@ -273,7 +267,7 @@ TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreenAndTakesNoKeys) {
   o.columns = 60;
   o.rows = 20;
   auto frontend = MakeTerminalFrontendOn(o);
-  Machine machine(VirtualTime(), frontend.get());
+  Machine machine(MachineOptions::VirtualTime(), frontend.get());
   frontend->start(machine);
   machine.video.character(1, 1) = 'Q';
   frontend->present(machine);

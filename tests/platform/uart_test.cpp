@@ -39,12 +39,6 @@ class ScriptedLine : public SerialBackend {
   std::string name() const override { return "scripted"; }
 };
 
-MachineOptions VirtualTime() {
-  MachineOptions o;
-  o.clockMode = Clock::Mode::Virtual;
-  return o;
-}
-
 struct Received {
   std::uint8_t status, byte;
   Micros time;
@@ -52,7 +46,7 @@ struct Received {
 
 class UartTest : public ::testing::Test {
  protected:
-  UartTest() : machine(VirtualTime()) {
+  UartTest() : machine(MachineOptions::VirtualTime()) {
     auto l = std::make_unique<ScriptedLine>();
     line = l.get();
     uart = std::make_unique<Uart>(machine, std::move(l));
@@ -130,7 +124,7 @@ TEST_F(UartTest, EachCharacterInterruptsWithItsOwnStatus) {
 TEST_F(UartTest, InterruptNeedsEnableOut2AndUnmaskedController) {
   enum Gate { kNoIer, kNoOut2, kMasked };
   for (Gate gate : {kNoIer, kNoOut2, kMasked}) {
-    Machine m(VirtualTime());
+    Machine m(MachineOptions::VirtualTime());
     auto l = std::make_unique<ScriptedLine>();
     ScriptedLine* sl = l.get();
     Uart u(m, std::move(l));
