@@ -16,7 +16,7 @@ constexpr int kSavedLevels = 3;
 
 bool SaveGraphicsArea(UiContext& d, int x1, int y1, int x2, int y2) {
   UiState& ui = d.ui;
-  std::vector<std::uint8_t>& buffer = d.ui.lineBuffer;
+  std::vector<std::uint8_t>& buffer = ui.lineBuffer;
   if (ui.graphicsSaveDepth >= kSavedLevels) return false;
   // An image that does not fit would be cut short and put back as garbage.
   if (GraphicsLibrary::imageSize(x1, y1, x2, y2) > buffer.size()) return false;
@@ -55,7 +55,7 @@ void CloseGraphicsWindow(UiContext& d) {
   ui.graphicsWindowSaved.pop_back();
   if (!saved || ui.graphicsSaveDepth < 1) return;
   const UiState::GraphicsSaveLevel level = ui.graphicsSave[ui.graphicsSaveDepth];
-  d.graphics.library.putImage(level.x, level.y, std::span<const std::uint8_t>(d.ui.lineBuffer),
+  d.graphics.library.putImage(level.x, level.y, std::span<const std::uint8_t>(ui.lineBuffer),
                               PutMode::Copy);
   RestoreLineBuffer(d, level.parkedHandle);
   --ui.graphicsSaveDepth;

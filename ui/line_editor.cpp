@@ -266,13 +266,13 @@ std::string InputBox(UiContext& d, std::string_view prompt, std::string_view tit
 }
 
 std::string AskText(UiContext& d, std::string_view prompt) {
-  // The box is centred on column 40, so the field starts on the prompt's last character
-  // when the prompt's length is odd and right behind it when it is even.
   // Over the graphics screen the whole picture is kept, whatever the box covers.
   XmsPictureStore pictures(d);
   const bool graphics = !TextScreenShown(d);
   const std::uint16_t picture =
       graphics ? SaveGraphicsScreen(d.machine, d.graphics, pictures) : std::uint16_t{0};
+  // The box is centred on column 40, so the field starts on the prompt's last character
+  // when the prompt's length is odd and right behind it when it is even.
   std::string s = std::string(prompt) + std::string(kAskTextWidth, ' ');
   OpenMessageBox(d, 40, 15, s, "Input", "<ESC>");
   int outcome = edit_outcome::kEscaped;
