@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <iostream>
 #include <new>
 #include <string>
 
@@ -12,7 +11,6 @@
 #include "editors/parameter_editor.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
-#include "store/final_line.h"
 #include "trace/pc_timer.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
@@ -86,11 +84,11 @@ void MainProgram(Durnax& d) {
 void ExtendedMemoryStartCheck(Durnax& d) {
   d.screen.clrScr();
   if (!XmsDetect(d)) {
-    FinalLine(d, "No XMS available");
-    FinalLine(d,
-              "\xE6"
-              "C should be at least 80386 with 2 MB RAM");
-    FinalLine(d, "EMM386 should be installed");
+    WriteFinalLine(d, "No XMS available");
+    WriteFinalLine(d,
+                   "\xE6"
+                   "C should be at least 80386 with 2 MB RAM");
+    WriteFinalLine(d, "EMM386 should be installed");
     d.machine.halt(0);
   }
   std::uint16_t largest = 0, total = 0;
@@ -109,7 +107,7 @@ void StartUpUnits(Durnax& d) {
   try {
     InitConfiguration(d.config);
   } catch (const std::bad_alloc&) {
-    FinalLine(d, "not enough DOS memory");
+    WriteFinalLine(d, "not enough DOS memory");
     d.screen.readKey();
     d.machine.halt(0);
   }

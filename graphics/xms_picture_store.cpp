@@ -1,6 +1,5 @@
 #include "graphics/xms_picture_store.h"
 
-#include "store/final_line.h"
 #include "store/store_context.h"
 #include "store/xms_store.h"
 
@@ -25,7 +24,7 @@ void XmsPictureStore::release(std::uint16_t handle) {
 }
 
 void XmsPictureStore::endProgram(std::string_view line) {
-  FinalLine(d_, line);
+  WriteFinalLine(d_, std::string(line));
   d_.machine.halt(0);
 }
 

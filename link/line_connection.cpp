@@ -19,9 +19,9 @@ constexpr int kWarningTopRow = 8;
 
 }  // namespace
 
-std::string LineName(const LinkContext& d) {
-  if (!d.link.linkOverride.empty()) return d.link.linkOverride;
-  return d.link.portBase == uart_ports::kCom2Base ? d.link.com2Device : d.link.com1Device;
+std::string LineName(const LinkState& l) {
+  if (!l.linkOverride.empty()) return l.linkOverride;
+  return l.portBase == uart_ports::kCom2Base ? l.com2Device : l.com1Device;
 }
 
 void ConnectLine(LinkContext& d) {
@@ -30,7 +30,7 @@ void ConnectLine(LinkContext& d) {
     l.uart->setBase(l.portBase);
     return;
   }
-  const std::string line = LineName(d);
+  const std::string line = LineName(l);
   std::unique_ptr<SerialBackend> backend;
   if (line != "none") {
     std::string error;

@@ -5,11 +5,12 @@
 namespace durnax {
 
 struct LinkContext;
+struct LinkState;
 
 // The line behind the UART: the device of the selected port (COM1DEVICE or COM2DEVICE of
 // the settings), or the line given on the command line, which wins: a device path,
 // "tcp:HOST:PORT", "sim" (with options, "sim:KEY=VALUE,...") or "none".
-std::string LineName(const LinkContext& d);
+std::string LineName(const LinkState& l);
 // Creates the UART at the selected base with its line on the first call; later calls only
 // move it to the selected base. A line that cannot be opened leaves the UART unconnected
 // and its reason waiting for ReportLineProblem.

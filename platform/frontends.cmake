@@ -3,7 +3,7 @@
 # benchmarks when it is built.
 
 find_package(ZLIB REQUIRED)
-target_link_libraries(durnax_core PUBLIC ZLIB::ZLIB)
+target_link_libraries(durnax_platform PUBLIC ZLIB::ZLIB)
 
 # The fonts are made from the host's font packages at build time; the repository holds the
 # converters, not copies of the fonts. The first font whose Unicode table names a character's
@@ -43,7 +43,7 @@ add_executable(durnax_stroked_font_tool
 target_include_directories(durnax_stroked_font_tool PRIVATE ${CMAKE_SOURCE_DIR})
 
 # Runs a font tool (its arguments after the inputs it reads) that writes generated/NAME.cpp,
-# and adds the result to the core library.
+# and adds the result to the platform library.
 set(DURNAX_GENERATED ${CMAKE_BINARY_DIR}/generated)
 function(durnax_generated_font name comment tool inputs)
   set(output ${DURNAX_GENERATED}/${name}.cpp)
@@ -54,7 +54,7 @@ function(durnax_generated_font name comment tool inputs)
     DEPENDS ${tool} ${inputs}
     COMMENT ${comment}
     VERBATIM)
-  target_sources(durnax_core PRIVATE ${output})
+  target_sources(durnax_platform PRIVATE ${output})
 endfunction()
 
 durnax_generated_font(vga_font_8x16 "Generating the 8x16 text font" durnax_font_tool

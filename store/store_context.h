@@ -31,4 +31,8 @@ struct StoreContext {
   std::vector<std::string> finalMessages;
 };
 
+// Writes a line on the screen that the user must still be able to read after the program
+// has ended: it also goes to the final messages.
+void WriteFinalLine(StoreContext& d, const std::string& line);
+
 }  // namespace durnax

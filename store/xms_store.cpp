@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "store/final_line.h"
 #include "store/store_context.h"
 
 namespace durnax {
@@ -85,17 +84,18 @@ void ReportDriverError(StoreContext& d, std::uint8_t code) {
   std::string line = "XMS-Error " + std::to_string(code) + " :";
   const char* text = ErrorText(code);
   if (text) {
-    FinalLine(d, line + text);
-    FinalLine(d, "");
+    WriteFinalLine(d, line + text);
+    WriteFinalLine(d, "");
   } else {
-    FinalLine(d, line);
+    WriteFinalLine(d, line);
   }
   int count = d.xms.xmsHandleCount;
   for (int i = 1; i <= count; ++i) {
     XmsRegisters r;
     r.dx = d.xms.xmsHandles[i];
     XmsCall(d, 0x0A, r);
-    FinalLine(d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) + " released.");
+    WriteFinalLine(
+        d, "Handle no." + std::to_string(i) + " of " + std::to_string(count) + " released.");
   }
   d.xms.xmsHandleCount = 0;
   d.xms.xmsErrorShowing = false;

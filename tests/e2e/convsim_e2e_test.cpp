@@ -2,38 +2,27 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tests/harness/command_output.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ConvsimRun {
-  int status = -1;
-  std::string output;
-};
+using ConvsimRun = durnax::testing::CommandOutput;
 
 ConvsimRun Convsim(const std::string& arguments) {
   const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
-  ConvsimRun r;
   std::string command = "'";
   command += convsim.string();
   command += "' ";
   command += arguments;
   command += " 2>&1 </dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return durnax::testing::RunCommand(command);
 }
 
 TEST(ConvsimCommandLine, HelpShowsTheFormItTakes) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/harness/command_output.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
 
@@ -26,14 +27,7 @@ bool HaveCommand(const std::string& name) {
 }
 
 std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
+  return durnax::testing::RunCommand(command).output;
 }
 
 using durnax::testing::ReadFile;

@@ -8,31 +8,34 @@ set -euo pipefail
 cd "$1"
 
 # Bottom to top. The simulator stands beside the program's floors on the platform: besides
-# itself only the program on top (app) opens it, so it is reachable from there alone.
-floors=(platform sim store graphics ui lists config link trace editors views diagram app)
-declare -A only_from=([sim]="app")
+# itself only the program on top (app) opens it.
+floors="platform sim store graphics ui lists config link trace editors views diagram app"
+only_from="sim:app"
 
-declare -A level=()
-for i in "${!floors[@]}"; do level[${floors[$i]}]=$i; done
-
-status=0
-for folder in "${floors[@]}"; do
-  [ -d "$folder" ] || continue
-  while IFS=: read -r file line text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
-    [ "$target" = "$folder" ] && continue
-    [ -n "${level[$target]+set}" ] || continue
-    allowed=1
-    if [ "${level[$target]}" -gt "${level[$folder]}" ]; then
-      allowed=0
-    elif [ -n "${only_from[$target]+set}" ] && [[ " ${only_from[$target]} " != *" $folder "* ]]; then
-      allowed=0
-    fi
-    if [ "$allowed" = 0 ]; then
-      echo "$file:$line: $folder/ may not include $target/: $text"
-      status=1
-    fi
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$folder" \
-             --include='*.cpp' --include='*.h' || true)
-done
-exit $status
+mapfile -t folders < <(for f in $floors; do [ -d "$f" ] && echo "$f"; done)
+grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${folders[@]}" \
+  --include='*.cpp' --include='*.h' |
+  awk -v floors="$floors" -v only_from="$only_from" '
+    BEGIN {
+      n = split(floors, list, " ")
+      for (i = 1; i <= n; ++i) level[list[i]] = i
+      m = split(only_from, rules, " ")
+      for (i = 1; i <= m; ++i) { split(rules[i], r, ":"); reach[r[1]] = " " r[2] " " }
+      status = 0
+    }
+    {
+      file = $0; sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 2)
+      line = rest; sub(/:.*/, "", line)
+      text = substr(rest, length(line) + 2)
+      folder = file; sub(/\/.*/, "", folder)
+      target = text; sub(/^[^"]*"/, "", target); sub(/\/.*/, "", target)
+      if (target == folder || !(target in level)) next
+      bad = level[target] > level[folder] || \
+            ((target in reach) && index(reach[target], " " folder " ") == 0)
+      if (bad) {
+        printf "%s:%s: %s/ may not include %s/: %s\n", file, line, folder, target, text
+        status = 1
+      }
+    }
+    END { exit status }'
