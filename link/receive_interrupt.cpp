@@ -20,11 +20,11 @@ bool IsShortFrame(std::uint16_t header) {
 void RecordTraceValue(LinkContext& d, std::uint8_t variable) {
   LinkState& l = d.link;
   l.TraceRing[l.TraceRingIndex] =
-      TraceRecord{variable, d.config.variableValues[variable], d.link.TraceClock};
+      TraceRecord{variable, d.config.variableValues[variable], l.TraceClock};
   ++l.TraceRingIndex;
-  if (l.TraceRingIndex == kTraceRingHalf) d.link.ringFirstHalfFull = true;
+  if (l.TraceRingIndex == kTraceRingHalf) l.ringFirstHalfFull = true;
   if (l.TraceRingIndex >= kTraceRingSize) {
-    d.link.ringSecondHalfFull = true;
+    l.ringSecondHalfFull = true;
     l.TraceRingIndex = 0;
   }
 }
@@ -93,7 +93,7 @@ void ReceiveCharacter(LinkContext& d, std::uint8_t status, std::uint8_t byte) {
   LinkState& l = d.link;
   ++l.rxInterruptCount;
   // Without the fast timer nothing else moves the trace clock.
-  if (d.ui.debugMode) d.link.TraceClock += 13;
+  if (d.ui.debugMode) l.TraceClock += 13;
   status &= 0x1F;
   if (status == kCleanData) {
     DataByte(d, byte);
