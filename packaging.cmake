@@ -1,5 +1,6 @@
 # A Debian package of the installed files: `cpack -G DEB` in the build directory. The
-# dependencies on shared libraries (SDL2, zlib, the C++ runtime) are read off the programs.
+# dependencies on shared libraries (SDL2, zlib, libcrypto, the C++ runtime) are read off the
+# programs.
 set(CPACK_PACKAGE_NAME durnax)
 set(CPACK_PACKAGE_VENDOR "durnax developers")
 set(CPACK_PACKAGE_CONTACT "durnax developers <durnax@localhost>")

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/access_code.h"
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/frontend_choice.h"
@@ -18,6 +19,7 @@
 #include "platform/machine.h"
 #include "platform/number_text.h"
 #include "platform/screen_image.h"
+#include "platform/secret_file.h"
 #include "platform/terminal/terminal_frontend.h"
 #include "platform/termination_signals.h"
 #include "sim/open_serial_backend.h"
@@ -32,6 +34,7 @@ namespace {
 using namespace durnax;
 
 constexpr int kExitUsage = 2;
+constexpr int kExitKeyFile = 1;
 
 const char* kUsage =
     "Usage: durnax [OPTIONS] [PROJECT] [debug]\n"
@@ -57,15 +60,19 @@ const char* kUsage =
     "                       sim:KEY=VALUE,... (simulator options, see convsim --help)\n"
     "                       or none; default: the port of DURNAX.INI\n"
     "  --sim                same as --link sim (the built-in converter simulator)\n"
+    "  --access-code CHALLENGE --access-key-file FILE\n"
+    "                       print the response to the challenge that \"Parameter\n"
+    "                       password\" shows, with the access key in FILE, and exit\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
     "Files in the project directory: DURNAX.INI (settings, optional), the configuration\n"
     "files above, DURNAX.HLP (help; the shipped one when absent).\n"
     "\n"
-    "Exit status: 0 after Quit and every orderly end; 2 for a usage error (option, project\n"
-    "name, link, display, script file); 3 when a script's wait-text or expect-text fails;\n"
-    "128 + the signal number after SIGINT (130), SIGHUP (129) or SIGTERM (143).\n";
+    "Exit status: 0 after Quit and every orderly end; 1 when --access-code cannot use its\n"
+    "key file; 2 for a usage error (option, project name, link, display, script file); 3\n"
+    "when a script's wait-text or expect-text fails; 128 + the signal number after SIGINT\n"
+    "(130), SIGHUP (129) or SIGTERM (143).\n";
 
 struct Options {
   std::string ui;
@@ -75,6 +82,8 @@ struct Options {
   bool virtualTime = false;
   std::uint32_t xmsKb = 16384;
   std::vector<std::string> programArgs;
+  std::string accessChallenge;
+  std::string accessKeyFile;
 };
 
 bool ParseXmsKb(const char* s, std::uint32_t& out) {
@@ -129,6 +138,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
       if (!v) return kExitUsage;
       o.link = v;
       o.linkGiven = true;
+    } else if (a == "--access-code") {
+      const char* v = value("the challenge");
+      if (!v) return kExitUsage;
+      o.accessChallenge = v;
+    } else if (a == "--access-key-file") {
+      const char* v = value("a file name");
+      if (!v) return kExitUsage;
+      o.accessKeyFile = v;
     } else if (a == "--sim") {
       o.link = "sim";
       o.linkGiven = true;
@@ -170,6 +187,33 @@ bool CheckCombination(Options& o) {
     }
   }
   return true;
+}
+
+// The service desk's side of the access code: the response to a challenge, printed alone
+// on standard output. Returns the exit status.
+int PrintAccessResponse(const Options& o) {
+  std::uint32_t challenge = 0;
+  if (o.accessChallenge.empty() || o.accessKeyFile.empty()) {
+    std::cerr << "durnax: --access-code and --access-key-file go together\n";
+    return kExitUsage;
+  }
+  if (o.accessChallenge.size() > 5 || !ParseDecimalInteger(o.accessChallenge, challenge) ||
+      challenge >= kAccessChallenges) {
+    std::cerr << "durnax: the challenge is a number from 0 to 99999, not \"" << o.accessChallenge
+              << "\"\n";
+    return kExitUsage;
+  }
+  std::vector<unsigned char> bytes;
+  std::string error;
+  if (!ReadSecretFile(o.accessKeyFile, o.accessKeyFile, kAccessKeyMinBytes, kAccessKeyMaxBytes,
+                      bytes, error)) {
+    std::cerr << "durnax: access key file " << o.accessKeyFile << ": " << error << "\n";
+    return kExitKeyFile;
+  }
+  AccessKey key;
+  key.Set(bytes);
+  std::cout << AccessCodeText(AccessResponse(key.Bytes(), challenge)) << "\n";
+  return 0;
 }
 
 bool DisplayThere() {
@@ -224,6 +268,8 @@ std::vector<std::string> DataDirectories() {
 int main(int argc, char** argv) {
   Options options;
   if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+  if (!options.accessChallenge.empty() || !options.accessKeyFile.empty())
+    return PrintAccessResponse(options);
   if (!CheckCombination(options)) return kExitUsage;
 
   KeyScript script;

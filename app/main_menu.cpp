@@ -1,6 +1,8 @@
 #include "app/main_menu.h"
 
 #include "app/durnax.h"
+#include "app/error_buffers.h"
+#include "app/utility_menu.h"
 #include "config/file_operations.h"
 #include "editors/parameter_editor.h"
 #include "link/config_upload.h"
@@ -9,6 +11,8 @@
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "views/display_instruments.h"
+#include "views/memory_dump.h"
 
 namespace durnax {
 
@@ -34,11 +38,23 @@ bool RunMainMenuChoice(Durnax& d) {
     case 2:
       EditParameters(d);
       break;
+    case 3:
+      MemoryDump(d);
+      break;
+    case 4:
+      DisplayInstruments(d);
+      break;
+    case 5:
+      ErrorBufferMenu(d);
+      break;
     case 7:
       ReadConfiguration(d);
       break;
     case 8:
       FileOperationsMenu(d);
+      break;
+    case 9:
+      UtilityMenu(d);
       break;
     case 10:
       TraceMenu(d);

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "app/access_code.h"
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
@@ -12,9 +13,11 @@
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
 #include "trace/pc_timer.h"
+#include "trace/trace_ring.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "views/memory_dump.h"
 
 namespace durnax {
 namespace {
@@ -53,6 +56,7 @@ void MainProgram(Durnax& d) {
   d.config.linkSilent = true;
   d.screen.randomize();
   ReadSettings(d);
+  LoadAccessKey(d);
 
   ParseCommandLine(d);
   UartOpen(d, d.link.comPortName, d.link.baudRate);
@@ -113,6 +117,7 @@ void StartUpUnits(Durnax& d) {
   }
   ResetReceiveState(d.link);
   ExtendedMemoryStartCheck(d);
+  ResetDumpState(d);
   ResetParameterEditorState(d);
   TimerReset(d);
 }
@@ -129,11 +134,7 @@ void ReserveTraceStore(Durnax& d) {
   }
   d.link.ringFirstHalfFull = false;
   d.link.ringSecondHalfFull = false;
-  if (d.traceStore.handle != 0) {
-    static const std::uint8_t kZeroPage[kTraceStorePageBytes] = {};
-    for (std::uint32_t at = 0; at < d.traceStore.sizeBytes; at += kTraceStorePageBytes)
-      XmsStore(d, kZeroPage, d.traceStore.handle, at, kTraceStorePageBytes);
-  }
+  ClearTraceStore(d);
 }
 
 void ExitHandler(Durnax& d) {

@@ -112,6 +112,9 @@ void ApplyLine(Durnax& d, const std::string& rawLine) {
     if (name.size() <= kDocuFileChars && ValidFileName(d, name, "*")) {
       d.config.statusDocuFileName = name;
     }
+  } else if (key == "ACCESSKEYFILE") {
+    // A host path like a device: case-sensitive, taken from the original line.
+    d.config.accessKeyFile = DeviceValue(rawLine, key.size());
   } else if (key == "COM1DEVICE" || key == "COM2DEVICE") {
     std::string device = DeviceValue(rawLine, key.size());
     if (!device.empty()) (key == "COM1DEVICE" ? d.link.com1Device : d.link.com2Device) = device;
@@ -139,6 +142,7 @@ void ReadSettings(Durnax& d) {
   d.link.baudRate = kDefaultBaudRate;
   d.config.userLevel = kCustomerLevel;
   d.config.statusDocuFileName = "DOCU7QX4.TXT";
+  d.config.accessKeyFile.clear();
 
   if (FileExists(d, kSettingsFile, false)) {
     std::string bytes, error;

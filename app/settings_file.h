@@ -10,7 +10,8 @@ struct Durnax;
 // is optional and lines with unknown keys are ignored. Keys: COM, USER, BAUDRATE,
 // STARTTEXT (shows that help page at once), AUTOTRIGGER, TRACEBUFFERSIZE, DOCUFILE, and
 // COM1DEVICE / COM2DEVICE (the host device or "tcp:HOST:PORT" behind each port name, kept
-// in its case). At the customer level a notice says so.
+// in its case), ACCESSKEYFILE (the host path of the access key, kept in its case). At the customer
+// level a notice says so.
 void ReadSettings(Durnax& d);
 
 }  // namespace durnax

@@ -39,16 +39,18 @@ void DrawFullScreen(GraphicsState& g) {
 
 void BM_GraphicsFullRedraw(benchmark::State& state) {
   Machine machine(MachineOptions::VirtualTime());
-  GraphicsState g(machine);
-  GraphicsStart(g);
+  GraphicsContext context(machine);
+  GraphicsState& g = context.graphics;
+  GraphicsStart(context);
   for (auto _ : state) DrawFullScreen(g);
 }
 BENCHMARK(BM_GraphicsFullRedraw);
 
 void BM_GraphicsBarStep(benchmark::State& state) {
   Machine machine(MachineOptions::VirtualTime());
-  GraphicsState g(machine);
-  GraphicsStart(g);
+  GraphicsContext context(machine);
+  GraphicsState& g = context.graphics;
+  GraphicsStart(context);
   DrawFullScreen(g);
   int height = 0;
   for (auto _ : state) {

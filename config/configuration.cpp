@@ -173,7 +173,7 @@ void ComputeInstrumentScale(Configuration& c) {
     const Real6 span = v.scaleMax - v.scaleMin;
     if (span.isZero()) continue;
     // A format number from a damaged file maps to the spare format.
-    const FormatDef& f = c.formatDefs[std::min<int>(v.formatIndex, kSpareFormat)];
+    const FormatDef& f = VariableFormat(c, i);
     // A format with factor 0 has no zero count: the variable keeps its earlier scale, as
     // with an empty span, instead of the program stopping on a division by zero.
     if (f.factor.isZero()) continue;
@@ -184,6 +184,11 @@ void ComputeInstrumentScale(Configuration& c) {
     c.shownValues[i] =
         (zero > -32767 && zero < 32767) ? static_cast<std::int16_t>(RoundToLong(zero)) : 0;
   }
+}
+
+const FormatDef& VariableFormat(const Configuration& c, int v) {
+  const int n = (v >= 0 && v < Configuration::kVariables) ? v : 0;
+  return c.formatDefs[std::min<int>(c.variableDefs[n].formatIndex, kSpareFormat)];
 }
 
 void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t column,

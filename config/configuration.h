@@ -96,6 +96,8 @@ struct Configuration {
   std::string cswVersionText;
   // The file that receives the appended converter documentation (settings file "DOCUFILE").
   std::string statusDocuFileName = "DOCU7QX4.TXT";
+  // The host file that holds the access key (settings file "ACCESSKEYFILE"); empty: none.
+  std::string accessKeyFile;
 
   StatusIndicator statusIndicator;
   std::array<StatusIndicator, 8> statusIndicatorStack{};
@@ -125,5 +127,9 @@ void PopStatusIndicator(Configuration& c);
 // The title line's "Project: <DEFAULT>    SW: <NoConfig>"; a version whose configuration
 // was not completely read carries a mark ("SW: <V12.34?>").
 std::string HeaderText(const Configuration& c);
+
+// The format of variable v; a number outside a table means its spare entry (variable 0,
+// format 80).
+const FormatDef& VariableFormat(const Configuration& c, int v);
 
 }  // namespace durnax

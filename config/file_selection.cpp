@@ -122,10 +122,7 @@ int ListFiles(ConfigContext& d, std::string_view pattern, int strip) {
 bool SelectFile(ConfigContext& d, std::string& name, std::string_view extension, int strip,
                 int capacity) {
   if (extension.empty()) return false;
-  // The caller's lines come back afterwards; without extended memory they wait here.
-  const std::uint16_t parked = ParkLineBuffer(d);
-  std::vector<std::uint8_t> kept;
-  if (parked == 0) kept = d.ui.lineBuffer;
+  SavedLineBuffer saved(d);
 
   DrawFileWindow(d, name);
   ListState state;
@@ -169,11 +166,7 @@ bool SelectFile(ConfigContext& d, std::string& name, std::string_view extension,
     }
   }
   CloseWindow(d);
-  if (parked != 0) {
-    RestoreLineBuffer(d, parked);
-  } else {
-    d.ui.lineBuffer = std::move(kept);
-  }
+  saved.Restore();
   return chosen;
 }
 

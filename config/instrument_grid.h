@@ -12,6 +12,7 @@ constexpr int kScreenMaxX = 639;
 constexpr int kScreenMaxY = 479;
 constexpr int kCellWidth = 80;
 constexpr int kCellHeight = 40;
+constexpr int kTitleBarHeight = 20;
 constexpr int kColumns = (kScreenMaxX + 1) / kCellWidth;  // 8
 constexpr int kRows = (kScreenMaxY - 39) / kCellHeight;   // 11
 constexpr int kCells = kColumns * kRows;                  // 88

@@ -35,7 +35,7 @@ Real6 RawToPhysical(const FormatDef& f, std::uint16_t raw) {
 }  // namespace
 
 Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable) {
-  return RawToPhysical(FormatAt(c, c.variableDefs[VariableIndex(variable)].formatIndex), raw);
+  return RawToPhysical(VariableFormat(c, variable), raw);
 }
 
 Real6 ParameterToPhysical(const Configuration& c, int parameter) {

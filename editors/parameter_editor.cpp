@@ -9,6 +9,7 @@
 #include "editors/parameter_entry.h"
 #include "editors/parameter_line.h"
 #include "link/commands.h"
+#include "link/converter_queries.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
 #include "lists/selection_list.h"
@@ -27,8 +28,6 @@ constexpr std::string_view kTitle = "Edit Parameter";
 constexpr std::string_view kKeyBar =
     " ~F1~-Def_Para ~F2~-Save ~F3~-Load ~F4~-Docu ~F5~-Prog_EE  ~F6~-bits";
 constexpr std::size_t kReturnedTextMax = 16;
-constexpr int kEepromStatusVariable = 232;
-constexpr int kEepromStatusPauseMs = 100;
 
 // The indicator sits inside the window's last row while the editor is open.
 constexpr std::uint8_t kIndicatorMode = 0;
@@ -174,13 +173,7 @@ bool SetDefaultParameters(EditorContext& d) {
 }
 
 EepromOutcome ProgramEeprom(EditorContext& d) {
-  // A status that does not come must not pass for one that came earlier.
-  d.config.variableValues[kEepromStatusVariable] = 0;
-  SetCommand(d, command::kEepromStatus);
-  SendOnly(d);
-  d.screen.delay(kEepromStatusPauseMs);
-  const auto status =
-      static_cast<std::uint8_t>(d.config.variableValues[kEepromStatusVariable] & 0xFF);
+  const std::uint8_t status = ReadEepromStatus(d);
   if (status == command::kEepromWritable) {
     if (!AskYesNo(d, "Overwrite EEPROM?  <Y> <N>")) return EepromOutcome::kDeclined;
     SetCommand(d, command::kProgramEeprom);
@@ -197,10 +190,7 @@ EepromOutcome ProgramEeprom(EditorContext& d) {
 
 void EditParameters(EditorContext& d) {
   PushStatusIndicator(d.config, kIndicatorMode, kIndicatorColumn, kIndicatorRow);
-  // The caller's lines come back afterwards; without extended memory they wait here.
-  const std::uint16_t parked = ParkLineBuffer(d);
-  std::vector<std::uint8_t> kept;
-  if (parked == 0) kept = d.ui.lineBuffer;
+  SavedLineBuffer saved(d);
 
   BuildParameterList(d);
   if (d.parameterEditor.list.last < 0) {
@@ -209,11 +199,7 @@ void EditParameters(EditorContext& d) {
     RunParameterList(d);
   }
   CloseWindow(d);
-  if (parked != 0) {
-    RestoreLineBuffer(d, parked);
-  } else {
-    d.ui.lineBuffer = std::move(kept);
-  }
+  saved.Restore();
   PopStatusIndicator(d.config);
 }
 

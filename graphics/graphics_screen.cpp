@@ -11,7 +11,8 @@ void SetPanelGrey(GraphicsLibrary& lib) {
 
 }  // namespace
 
-void GraphicsStart(GraphicsState& g) {
+void GraphicsStart(GraphicsContext& d) {
+  GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
   // The screen driver is part of the library, so there is nothing to register that could
   // fail.
@@ -22,52 +23,55 @@ void GraphicsStart(GraphicsState& g) {
   lib.clearDevice();
   g.maxX = GraphicsLibrary::maxX();
   g.maxY = GraphicsLibrary::maxY();
-  g.textScreenActive = false;
+  d.textScreenActive = false;
 }
 
-void GraphicsStop(GraphicsState& g) {
-  g.library.closeGraph();
-  g.textScreenActive = true;
+void GraphicsStop(GraphicsContext& d) {
+  d.graphics.library.closeGraph();
+  d.textScreenActive = true;
 }
 
-void PrepareGraphics(GraphicsState& g) {
-  GraphicsStart(g);
-  MakeMarkerImages(g);
-  GraphicsStop(g);
+void PrepareGraphics(GraphicsContext& d) {
+  GraphicsStart(d);
+  MakeMarkerImages(d.graphics);
+  GraphicsStop(d);
 }
 
-std::uint16_t SaveGraphicsScreen(Machine& m, GraphicsState& g, PictureStore& store) {
+std::uint16_t SaveGraphicsScreen(GraphicsContext& d) {
+  PictureStore& store = d.pictures;
   std::uint16_t handle = store.allocate(kPictureKb);
   if (handle == 0) {
-    GraphicsStop(g);
+    GraphicsStop(d);
     store.endProgram("not enough XMS");
   }
   for (std::uint32_t p = 0; p < 4; ++p)
-    store.store(m.vga.planes[p].data(), handle, kPicturePlaneBytes * p, kPicturePlaneBytes);
+    store.store(d.machine.vga.planes[p].data(), handle, kPicturePlaneBytes * p, kPicturePlaneBytes);
   return handle;
 }
 
-void RestoreGraphicsScreen(Machine& m, PictureStore& store, std::uint16_t handle) {
+void RestoreGraphicsScreen(GraphicsContext& d, std::uint16_t handle) {
   if (handle == 0) return;
   for (std::uint32_t p = 0; p < 4; ++p)
-    store.load(m.vga.planes[p].data(), handle, kPicturePlaneBytes * p, kPicturePlaneBytes);
+    d.pictures.load(d.machine.vga.planes[p].data(), handle, kPicturePlaneBytes * p,
+                    kPicturePlaneBytes);
 }
 
-void SwapGraphicsText(Machine& m, GraphicsState& g, PictureStore& store) {
+void SwapGraphicsText(GraphicsContext& d) {
+  GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
-  if (g.textScreenActive) {
+  if (d.textScreenActive) {
     lib.setGraphMode();
     lib.setBkColor(colour::kDarkGrey);
-    RestoreGraphicsScreen(m, store, g.swapHandle);
+    RestoreGraphicsScreen(d, g.swapHandle);
     lib.line(0, 0, g.maxX, 0);
     SetPanelGrey(lib);
-    if (g.swapHandle != 0) store.release(g.swapHandle);
+    if (g.swapHandle != 0) d.pictures.release(g.swapHandle);
     g.swapHandle = 0;
   } else {
-    g.swapHandle = SaveGraphicsScreen(m, g, store);
+    g.swapHandle = SaveGraphicsScreen(d);
     lib.restoreCrtMode();
   }
-  g.textScreenActive = !g.textScreenActive;
+  d.textScreenActive = !d.textScreenActive;
 }
 
 }  // namespace durnax

@@ -27,8 +27,6 @@ struct GraphicsState {
   explicit GraphicsState(Machine& machine) : library(machine.vga, machine.video) {}
 
   GraphicsLibrary library;
-  // True while the text screen is shown, false while the graphics screen is active.
-  bool textScreenActive = true;
   // The largest coordinates of the screen, read when graphics start.
   int maxX = 0;
   int maxY = 0;

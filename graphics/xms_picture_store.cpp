@@ -1,5 +1,7 @@
 #include "graphics/xms_picture_store.h"
 
+#include <string>
+
 #include "store/store_context.h"
 #include "store/xms_store.h"
 

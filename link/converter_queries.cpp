@@ -22,6 +22,8 @@ constexpr std::uint8_t kFirstCounterBlock = 101;  // 'e'
 constexpr std::uint8_t kLastCounterBlock = 118;   // 'v'
 constexpr int kBlockBytes = 16;
 constexpr int kCountersPerBlock = 15;
+constexpr int kEepromStatusVariable = 232;
+constexpr int kEepromStatusPauseMs = 100;
 
 std::uint8_t Reply(const LinkContext& d, int i) {
   const auto& b = d.config.receiveBuffer;
@@ -123,6 +125,8 @@ void ReadErrorCounters(LinkContext& d) {
     bool unreadable = true;
     for (int k = 0; k < kBlockBytes; ++k) unreadable = unreadable && Reply(d, k) == 'Z';
     if (d.link.transactionFailed || unreadable) {
+      // An unreadable EEPROM is a failed reading: its caller shows no counters.
+      d.link.transactionFailed = true;
       if (!unreadable)
         NoDataWarning(d);
       else
@@ -151,6 +155,15 @@ void ReadErrorSequence(LinkContext& d) {
     d.config.errorSequence[i] = Reply(d, p);
     p = p == 14 ? 0 : p + 1;
   }
+}
+
+std::uint8_t ReadEepromStatus(LinkContext& d) {
+  // A status that does not come must not pass for one that came earlier.
+  d.config.variableValues[kEepromStatusVariable] = 0;
+  SetCommand(d, command::kEepromStatus);
+  SendOnly(d);
+  d.screen.delay(kEepromStatusPauseMs);
+  return static_cast<std::uint8_t>(d.config.variableValues[kEepromStatusVariable] & 0xFF);
 }
 
 }  // namespace durnax

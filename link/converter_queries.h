@@ -28,6 +28,9 @@ bool ReadRunState(LinkContext& d, int& state);
 void ReadErrorCounters(LinkContext& d);
 // errorSequence: the last 15 errors, oldest first.
 void ReadErrorSequence(LinkContext& d);
+// The EEPROM status the converter reports in its status frame 100 ms after the question:
+// command::kEepromWritable, command::kIgnitionOff, or anything else (0 when no status came).
+std::uint8_t ReadEepromStatus(LinkContext& d);
 
 // The version number in a tool version text: its digits and points read as one number
 // ("DURNAX V2.05" gives 2.05); 0 when they do not form a number.

@@ -14,6 +14,8 @@ constexpr std::uint8_t kInitialRing[] = {12, 7, 12, 3, 21, 12};
 constexpr double kBaseLoad[15] = {8.0, 22.0, 4.0, 3.0, 6.0, 5.0, 4.0, 3.0,
                                   2.0, 1.5,  2.5, 0.0, 0.0, 0.0, 0.0};
 constexpr double kLoadCountsPerPercent = 625.0;
+// The controller resets its load maxima now and then, as a technician would after a change.
+constexpr double kLoadMaxResetSeconds = 25.0;
 
 std::vector<std::uint8_t> TextBytes(std::uint8_t first, const std::string& text) {
   std::vector<std::uint8_t> out(text.size() + 1);
@@ -68,7 +70,7 @@ Converter::Converter(ConverterDescription description, const SimOptions& options
   for (auto [e, count] : kInitialCounts) errorCounters_[e] = static_cast<std::uint8_t>(count);
   std::copy(std::begin(kInitialRing), std::end(kInitialRing), errorRing_.begin());
   statisticsSince_ = start;
-  statisticsBase_ = {2u * 3840u * 152u, 12345670u, 6790120u, 1851600u, 3703950u, 2469300u, 1234u};
+  statisticsBase_ = {2u * 3840u * 152u, 12345670u, 5555550u, 3086420u, 2222220u, 1234570u, 246910u};
   renderEeprom();
 }
 
@@ -210,9 +212,9 @@ void Converter::onQuery(const Command& c, Micros now, WireFrame& out) {
       longReply(out, 0xE2, TextBytes(sub, d.parameterText));
       break;
     case 0x08: {
-      // Energy in 1/7680 kWh, then times in 0.1 s: operating, driving, braking, standing,
-      // fan running, over temperature.
-      static constexpr double kShare[7] = {1.07, 1.0, 0.55, 0.15, 0.30, 0.20, 0.0001};
+      // Energy in 1/7680 kWh, then times in 0.1 s: operating, and the parts of it at zero
+      // current and in the current ranges up to 100, 200, 300 and 400 A, which add up to it.
+      static constexpr double kShare[7] = {1.07, 1.0, 0.45, 0.25, 0.18, 0.10, 0.02};
       const double tenths = static_cast<double>(now - statisticsSince_) / 1e5;
       std::vector<std::uint8_t> bytes{sub};
       for (int i = 0; i < 7; ++i) {
@@ -324,12 +326,20 @@ void Converter::onStatisticsAndLoad(const Command& c, Micros now, WireFrame& out
   double sum = 0.0;
   for (int i = 0; i < 15; ++i) {
     double pct = kBaseLoad[i] * (1.0 + 0.12 * std::sin(s * (0.7 + 0.31 * i) + i));
+    // Short bursts now and then (a sharp power of a sine), so that the maxima stand clear
+    // of the current loads.
+    pct += kBaseLoad[i] * 0.5 * std::pow(std::max(0.0, std::sin(s * (2.3 + 0.17 * i) + 3 * i)), 16);
     if (i == 1) pct += torque * 0.02;
     if (i == 10) pct += 1.5;  // this very query
     actual[i] = static_cast<std::uint16_t>(std::max(0.0, pct) * kLoadCountsPerPercent);
     sum += actual[i];
   }
   actual[15] = static_cast<std::uint16_t>(std::min(sum, 62500.0));
+  const auto period = static_cast<long>(s / kLoadMaxResetSeconds);
+  if (period != loadMaxPeriod_) {
+    loadMax_.fill(0);
+    loadMaxPeriod_ = period;
+  }
   std::vector<std::uint8_t> bytes;
   for (int i = 0; i < 16; ++i) {
     loadMax_[i] = std::max(loadMax_[i], actual[i]);

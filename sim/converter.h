@@ -107,6 +107,8 @@ class Converter {
   Micros statisticsSince_ = 0;
   std::array<std::uint32_t, 7> statisticsBase_{};
   std::array<std::uint16_t, 16> loadMax_{};
+  // The maxima are reset at the start of every period of kLoadMaxResetSeconds.
+  long loadMaxPeriod_ = 0;
   FastTraceRecorder recorder_;
 };
 

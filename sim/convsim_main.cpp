@@ -2,6 +2,7 @@
 //   convsim --listen 127.0.0.1:5000 [options]   the two-byte TCP protocol, one client at a time
 //   convsim --device /dev/ttyUSB1 [options]     a real line: headers with space parity, data
 //                                               with mark parity
+// Typed on its standard input, "i" switches the converter's ignition off and on.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/console_input.h"
 #include "platform/number_text.h"
 #include "platform/serial_termios.h"
 #include "platform/tcp_stream.h"
@@ -37,18 +39,29 @@ Micros NextWake(ConverterLine& line, Micros now, bool peer, double duration) {
   return wake;
 }
 
+// The keys of the bench: "i" switches the ignition (on a terminal, followed by Enter).
+void RunConsoleKeys(ConsoleInput& console, ConverterLine& line) {
+  for (char key : console.take()) {
+    if (key != 'i' && key != 'I') continue;
+    Converter& converter = line.converter();
+    converter.setIgnition(!converter.ignition());
+    std::fprintf(stderr, "convsim: ignition %s\n", converter.ignition() ? "on" : "off");
+  }
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: convsim --listen HOST:PORT [options]\n"
                "       convsim --device PATH [options]\n"
                "options (--key=VALUE or --key VALUE; durnax --link sim:key=VALUE,... takes\n"
                "the same keys):\n%s"
-               "  --duration=SEC         end after SEC seconds\n",
+               "  --duration=SEC         end after SEC seconds\n"
+               "keys on standard input: i (and Enter) switches the ignition off and on\n",
                SimOptionHelp("--").c_str());
 }
 
-int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double duration,
-           bool wholeFrames) {
+int RunTcp(ConverterLine& line, Clock& clock, ConsoleInput& console, const std::string& where,
+           double duration, bool wholeFrames) {
   std::string host, error;
   std::uint16_t port = 0;
   // Port 0 lets the system choose; the port taken is printed.
@@ -95,13 +108,14 @@ int RunTcp(ConverterLine& line, Clock& clock, const std::string& where, double d
       for (std::uint8_t b : in) line.receive(b, now);
       if (!alive) std::fprintf(stderr, "convsim: client left\n");
     }
+    RunConsoleKeys(console, line);
     clock.sleepUntil(NextWake(line, clock.now(), client.open(), duration),
-                     {client.open() ? client.fd() : listener.fd()});
+                     {client.open() ? client.fd() : listener.fd(), console.fd()});
   }
 }
 
-int RunDevice(ConverterLine& line, Clock& clock, const std::string& path, const SimOptions& options,
-              double duration) {
+int RunDevice(ConverterLine& line, Clock& clock, ConsoleInput& console, const std::string& path,
+              const SimOptions& options, double duration) {
   std::string error;
   auto device = TermiosSerialBackend::open(path, error);
   if (!device) {
@@ -132,7 +146,9 @@ int RunDevice(ConverterLine& line, Clock& clock, const std::string& path, const 
     for (const LineChar& c : received) line.receive(c.byte, now);
     const std::string notice = device->takeNotice();
     if (!notice.empty()) std::fprintf(stderr, "convsim: %s\n", notice.c_str());
-    clock.sleepUntil(NextWake(line, clock.now(), true, duration), {device->inputFd()});
+    RunConsoleKeys(console, line);
+    clock.sleepUntil(NextWake(line, clock.now(), true, duration),
+                     {device->inputFd(), console.fd()});
   }
 }
 
@@ -192,6 +208,7 @@ int main(int argc, char** argv) {
   }
   Clock clock(Clock::Mode::Real);
   ConverterLine line(std::move(description), options, clock.now());
-  return listen.empty() ? RunDevice(line, clock, device, options, duration)
-                        : RunTcp(line, clock, listen, duration, options.wholeFrames);
+  ConsoleInput console;
+  return listen.empty() ? RunDevice(line, clock, console, device, options, duration)
+                        : RunTcp(line, clock, console, listen, duration, options.wholeFrames);
 }

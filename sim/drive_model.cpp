@@ -129,7 +129,8 @@ double SignalValue(Signal signal, double s) {
     case Signal::ErrorCode: {
       // A warning (error 12, low cell voltage) shows for 3 s every 97 s while driving.
       const bool warning = std::fmod(s, 97.0) > 60.0 && std::fmod(s, 97.0) < 63.0;
-      return State(s) * 256.0 + (warning ? 12.0 : 0.0);
+      // The high byte names the drive state by one of the converter's texts.
+      return (kFirstStateText + State(s)) * 256.0 + (warning ? 12.0 : 0.0);
     }
     case Signal::Power:
       return Torque(s) * Speed(s) * 70.0 * 2.0 * kPi / 60.0 / 1000.0;

@@ -26,7 +26,7 @@ enum class Signal {
   HeatsinkTemp,    // degrees C
   AmbientTemp,     // degrees C
   DriveState,      // 0 standstill, 1 driving, 2 braking
-  ErrorCode,       // error number in the low byte, drive state in the high byte
+  ErrorCode,       // error number in the low byte, kFirstStateText + drive state in the high byte
   Power,           // kW
   Frequency,       // Hz, stator frequency
   Modulation,      // %
@@ -40,6 +40,9 @@ std::optional<Signal> SignalByName(const std::string& name);
 
 // The value of a quantity `seconds` after the converter started.
 double SignalValue(Signal signal, double seconds);
+
+// The error texts 100, 101 and 102 name the drive states standstill, driving and braking.
+constexpr int kFirstStateText = 100;
 
 // Length of one drive cycle in seconds.
 constexpr double kDriveCycleSeconds = 40.0;

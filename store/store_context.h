@@ -10,7 +10,7 @@ namespace durnax {
 
 // The bottom of the program's state: the machine, the screen library on it and the
 // extended memory store. Each floor above extends the context below it with its own state
-// (UiContext, ConfigContext, LinkContext, ...; the program is the top one), so a function
+// (GraphicsContext, UiContext, ConfigContext, ...; the program is the top one), so a function
 // takes the floor it works on and cannot reach the state of the floors above, and a caller
 // holding more passes what it holds.
 struct StoreContext {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "graphics/graphics_screen.h"
-#include "graphics/xms_picture_store.h"
 #include "ui/conversions.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
@@ -130,10 +129,9 @@ void ShowHelp(UiContext& d, std::string_view topic) {
     ShowTextBox(d, x, 10, attr, "Infobox", "");
   } else {
     // The box is a text window: the picture waits in extended memory meanwhile.
-    XmsPictureStore pictures(d);
-    SwapGraphicsText(d.machine, d.graphics, pictures);
+    SwapGraphicsText(d);
     ShowTextBox(d, x, 10, 0x1F, "Infobox", "");
-    SwapGraphicsText(d.machine, d.graphics, pictures);
+    SwapGraphicsText(d);
   }
   RestoreLineBuffer(d, handle);
 }

@@ -31,6 +31,18 @@ void ReadFieldKey(UiContext& d, std::uint8_t& keyCode, int& field, int count) {
   }
 }
 
+bool EscPressed(UiContext& d) {
+  if (!d.screen.keyPressed()) return false;
+  const std::uint8_t ch = d.screen.readKey();
+  // An extended key comes as 0 and its scan code: both are taken, so that a scan code of 27
+  // (Alt+]) is not read as Esc by the next call.
+  if (ch == 0) {
+    d.screen.readKey();
+    return false;
+  }
+  return ch == key::kEsc;
+}
+
 void DiscardWaitingKeys(UiContext& d) {
   while (d.screen.keyPressed()) d.screen.readKey();
 }

@@ -11,6 +11,8 @@ std::uint8_t ReadKeyCode(UiContext& d);
 // unchanged; Shift+Tab and Up move to the previous field and come back as Up, Tab and Down
 // to the next one and come back as Down; other keys are ignored.
 void ReadFieldKey(UiContext& d, std::uint8_t& keyCode, int& field, int count);
+// Takes at most one waiting key, without waiting; true when it was Esc.
+bool EscPressed(UiContext& d);
 // Reads and discards every key waiting in the keyboard buffer.
 void DiscardWaitingKeys(UiContext& d);
 

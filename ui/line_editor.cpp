@@ -5,7 +5,6 @@
 #include "graphics/boxes.h"
 #include "graphics/graphics_screen.h"
 #include "graphics/graphics_text.h"
-#include "graphics/xms_picture_store.h"
 #include "ui/conversions.h"
 #include "ui/cursor_attr_table.h"
 #include "ui/idle_poll.h"
@@ -267,10 +266,8 @@ std::string InputBox(UiContext& d, std::string_view prompt, std::string_view tit
 
 std::string AskText(UiContext& d, std::string_view prompt) {
   // Over the graphics screen the whole picture is kept, whatever the box covers.
-  XmsPictureStore pictures(d);
   const bool graphics = !TextScreenShown(d);
-  const std::uint16_t picture =
-      graphics ? SaveGraphicsScreen(d.machine, d.graphics, pictures) : std::uint16_t{0};
+  const std::uint16_t picture = graphics ? SaveGraphicsScreen(d) : std::uint16_t{0};
   // The box is centred on column 40, so the field starts on the prompt's last character
   // when the prompt's length is odd and right behind it when it is even.
   std::string s = std::string(prompt) + std::string(kAskTextWidth, ' ');
@@ -280,7 +277,7 @@ std::string AskText(UiContext& d, std::string_view prompt) {
       EditLine(d, static_cast<int>(prompt.size()) / 2 + 32, 15, kAskTextWidth, "", outcome);
   CloseWindow(d);
   if (graphics) {
-    RestoreGraphicsScreen(d.machine, pictures, picture);
+    RestoreGraphicsScreen(d, picture);
     XmsFree(d, picture);
   }
   return text;

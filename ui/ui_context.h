@@ -2,8 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "graphics/graphics_state.h"
-#include "store/store_context.h"
+#include "graphics/graphics_context.h"
 #include "ui/ui_state.h"
 
 namespace durnax {
@@ -23,11 +22,10 @@ struct IdleDuties {
 };
 
 // The screens' floor: windows, keys, menus, boxes, the line editor and the help viewer.
-struct UiContext : StoreContext {
-  using StoreContext::StoreContext;
+struct UiContext : GraphicsContext {
+  using GraphicsContext::GraphicsContext;
 
   UiState ui;
-  GraphicsState graphics{machine};
   IdleDuties idle;
   // The right part of the title line: the project and the converter version it belongs to.
   // Set by the configuration floor; empty without one.

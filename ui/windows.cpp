@@ -105,7 +105,7 @@ void OpenWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textC
 }
 
 void CloseWindow(UiContext& d) {
-  if (!d.graphics.textScreenActive) {
+  if (!d.textScreenActive) {
     CloseGraphicsWindow(d);
     return;
   }
@@ -129,6 +129,20 @@ void RestoreLineBuffer(UiContext& d, std::uint16_t handle) {
   if (handle == 0) return;
   XmsLoad(d, d.ui.lineBuffer.data(), handle, 0, kLineBufferBytes);
   XmsFree(d, handle);
+}
+
+SavedLineBuffer::SavedLineBuffer(UiContext& d) : d_(d), parked_(ParkLineBuffer(d)) {
+  if (parked_ == 0) kept_ = d.ui.lineBuffer;
+}
+
+void SavedLineBuffer::Restore() {
+  if (parked_ != 0) {
+    RestoreLineBuffer(d_, parked_);
+    parked_ = 0;
+  } else if (!kept_.empty()) {
+    d_.ui.lineBuffer = std::move(kept_);
+    kept_.clear();
+  }
 }
 
 }  // namespace durnax

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace durnax {
 
@@ -20,5 +21,18 @@ void CloseWindow(UiContext& d);
 // Parks lineBuffer in a new extended memory block (0 = failed) and brings it back.
 std::uint16_t ParkLineBuffer(UiContext& d);
 void RestoreLineBuffer(UiContext& d, std::uint16_t handle);
+
+// lineBuffer put aside while a screen fills it: parked in extended memory, or kept in a copy
+// when there is none, so that the caller's lines come back either way with Restore.
+class SavedLineBuffer {
+ public:
+  explicit SavedLineBuffer(UiContext& d);
+  void Restore();
+
+ private:
+  UiContext& d_;
+  std::uint16_t parked_ = 0;
+  std::vector<std::uint8_t> kept_;
+};
 
 }  // namespace durnax

@@ -15,14 +15,23 @@ namespace fs = std::filesystem;
 
 using ConvsimRun = durnax::testing::CommandOutput;
 
-ConvsimRun Convsim(const std::string& arguments) {
+// convsim with these arguments; its standard input is `input`, or empty.
+ConvsimRun Convsim(const std::string& arguments, const std::string& input = "") {
   const fs::path convsim = fs::path(DURNAX_BINARY).parent_path() / "convsim";
-  std::string command = "'";
+  std::string command = input.empty() ? "'" : "printf '" + input + "' | '";
   command += convsim.string();
   command += "' ";
   command += arguments;
-  command += " 2>&1 </dev/null";
+  command += input.empty() ? " 2>&1 </dev/null" : " 2>&1";
   return durnax::testing::RunCommand(command);
+}
+
+TEST(ConvsimCommandLine, TheIgnitionKeySwitchesItOffAndOn) {
+  const ConvsimRun run = Convsim("--listen 127.0.0.1:0 --duration 1", "x\\ni\\nI\\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const auto off = run.output.find("convsim: ignition off\n");
+  ASSERT_NE(off, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("convsim: ignition on\n", off), std::string::npos) << run.output;
 }
 
 TEST(ConvsimCommandLine, HelpShowsTheFormItTakes) {

@@ -75,6 +75,34 @@ TEST_F(HeadlessScript, MainMenuHelpAndQuit) {
   EXPECT_EQ(attr.substr(0, 5), "70 70");
 }
 
+TEST_F(HeadlessScript, TheInstrumentDisplayOfTheExampleProjectWithTheSimulator) {
+  fs::copy_file(fs::path(DURNAX_GENERATED_DATA_DIR) / "examples/DEFAULT.CFV",
+                dir_.path() / "DEFAULT.CFV");
+  RunResult r =
+      run("wait-text \"Main Menu\"\n"
+          "wait-text \"SW: <VCSW\" 30s\n"
+          "wait 1s\n"
+          "key 4\n"
+          "wait 2s\n"
+          "png display.png\n"
+          "key F10\n"
+          "wait-text \"Display Instruments\"\n"
+          "key Esc\n"
+          "wait 1s\n"
+          "key Esc\n"
+          "wait 1s\n"
+          "expect-text \"Main Menu\"\n"
+          "key Esc\n"
+          "wait-text \"Quit DURNAX?\"\n"
+          "key y\n",
+          "--virtual-time --sim DEFAULT");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // A picture of the graphics screen: 640x480 in the PNG's header.
+  const std::string png = read("display.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xE0", 8));
+}
+
 TEST_F(HeadlessScript, ScriptEndingFirstEndsThroughTheExitHandler) {
   RunResult r = run("wait-text \"Main Menu\"\n");
   EXPECT_EQ(r.status, 0) << r.err;

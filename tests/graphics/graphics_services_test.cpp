@@ -32,26 +32,27 @@ void Scribble(VgaPlanes& vga) {
 class GraphicsServicesTest : public ::testing::Test {
  protected:
   GraphicsServicesTest() {
-    PrepareGraphics(g);
-    GraphicsStart(g);
+    PrepareGraphics(d);
+    GraphicsStart(d);
   }
   const VgaPlanes& vga() const { return m.vga; }
 
   Machine m{MachineOptions::VirtualTime()};
-  GraphicsState g{m};
+  GraphicsContext d{m};
+  GraphicsState& g = d.graphics;
 };
 
 TEST_F(GraphicsServicesTest, StartSetsTheCommonStateAndStopGoesBackToText) {
   EXPECT_EQ(m.video.mode, TextVideo::kModeGraphics);
-  EXPECT_FALSE(g.textScreenActive);
+  EXPECT_FALSE(d.textScreenActive);
   EXPECT_EQ(g.maxX, 639);
   EXPECT_EQ(g.maxY, 479);
   EXPECT_EQ(m.vga.palette[kPanelGrey].r, 42);
   EXPECT_EQ(m.vga.palette[kPanelGrey].g, 44);
   EXPECT_EQ(m.vga.palette[kPanelGrey].b, 44);
   EXPECT_EQ(ColourBox(vga(), colour::kDarkGrey), (Box{0, 0, 639, 479}));
-  GraphicsStop(g);
-  EXPECT_TRUE(g.textScreenActive);
+  GraphicsStop(d);
+  EXPECT_TRUE(d.textScreenActive);
   EXPECT_EQ(m.video.mode, TextVideo::kModeText);
 }
 
@@ -190,24 +191,24 @@ TEST_F(GraphicsServicesTest, TitleBarNamesProgramConverterAndVersion) {
 
 class GraphicsStoreTest : public ::testing::Test {
  protected:
-  explicit GraphicsStoreTest(std::uint32_t xmsKb = 16384) : f(xmsKb) { GraphicsStart(g); }
+  explicit GraphicsStoreTest(std::uint32_t xmsKb = 16384) : f(xmsKb) { GraphicsStart(d); }
 
   testing::UiFixture f;
-  GraphicsState g{f.machine()};
-  XmsPictureStore store{f.d()};
+  GraphicsContext& d = f.d();
+  GraphicsState& g = d.graphics;
 };
 
 TEST_F(GraphicsStoreTest, SavedPictureComesBackAndItsBlockStays) {
   Scribble(f.machine().vga);
   const VgaPlanes before = f.machine().vga;
   int handles = f.d().xms.xmsHandleCount;
-  std::uint16_t handle = SaveGraphicsScreen(f.machine(), g, store);
+  std::uint16_t handle = SaveGraphicsScreen(d);
   ASSERT_NE(handle, 0);
   g.library.clearDevice();
-  RestoreGraphicsScreen(f.machine(), store, handle);
+  RestoreGraphicsScreen(d, handle);
   EXPECT_EQ(f.machine().vga.planes, before.planes);
   EXPECT_EQ(f.d().xms.xmsHandleCount, handles + 1);
-  RestoreGraphicsScreen(f.machine(), store, 0);  // no picture: nothing happens
+  RestoreGraphicsScreen(d, 0);  // no picture: nothing happens
   EXPECT_EQ(f.machine().vga.planes, before.planes);
 }
 
@@ -215,13 +216,13 @@ TEST_F(GraphicsStoreTest, SwapToTextAndBackRestoresAllButTheTopRow) {
   Scribble(f.machine().vga);
   const VgaPlanes before = f.machine().vga;
   int handles = f.d().xms.xmsHandleCount;
-  SwapGraphicsText(f.machine(), g, store);
-  EXPECT_TRUE(g.textScreenActive);
+  SwapGraphicsText(d);
+  EXPECT_TRUE(d.textScreenActive);
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeText);
   EXPECT_EQ(f.d().xms.xmsHandleCount, handles + 1);
 
-  SwapGraphicsText(f.machine(), g, store);
-  EXPECT_FALSE(g.textScreenActive);
+  SwapGraphicsText(d);
+  EXPECT_FALSE(d.textScreenActive);
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeGraphics);
   EXPECT_EQ(f.d().xms.xmsHandleCount, handles);
   EXPECT_EQ(f.machine().vga.palette[kPanelGrey].g, 44);
@@ -238,12 +239,12 @@ class GraphicsLowStoreTest : public GraphicsStoreTest {
 
 TEST_F(GraphicsLowStoreTest, NoBlockForThePictureEndsTheProgram) {
   try {
-    SaveGraphicsScreen(f.machine(), g, store);
+    SaveGraphicsScreen(d);
     FAIL() << "the program went on";
   } catch (const ProgramHalt& h) {
     EXPECT_EQ(h.code, 0);
   }
-  EXPECT_TRUE(g.textScreenActive);
+  EXPECT_TRUE(d.textScreenActive);
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeText);
   const auto& lines = f.d().finalMessages;
   EXPECT_NE(std::find(lines.begin(), lines.end(), "not enough XMS"), lines.end());

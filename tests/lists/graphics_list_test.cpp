@@ -24,7 +24,7 @@ class GraphicsListFixture : public UiFixture {
 
   GraphicsListFixture() {
     d().config.resyncPending = false;
-    GraphicsStart(d().graphics);
+    GraphicsStart(d());
   }
   void onInputWait(Machine& m) override {
     const auto now = m.vga.planes;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "sim_fixture.h"
@@ -128,6 +129,28 @@ TEST_F(SimConverterTest, MemoryReadsReturnLengthPlusOneBytes) {
   EXPECT_NE(text.find('\xFF'), std::string::npos) << "the information text ends with 0xFF";
 }
 
+TEST_F(SimConverterTest, StatisticGrowsWhileRunningAndResetStartsItAgain) {
+  auto counters = [&] {
+    const auto payload = Reply({0x1B, 0xE2, 0x08}, 0xE2);
+    std::array<std::uint32_t, 7> c{};
+    for (int i = 0; i < 7 && payload.size() == 29u; ++i)
+      for (int k = 3; k >= 0; --k) c[i] = (c[i] << 8) | payload[1 + 4 * i + k];
+    return c;
+  };
+  const auto first = counters();
+  now += Millis(10000);
+  const auto later = counters();
+  EXPECT_GE(later[1], first[1] + 100);  // ten seconds of operating time in 0.1 s
+  // The current ranges divide the operating time among them.
+  std::uint32_t ranges = 0;
+  for (int i = 2; i <= 6; ++i) ranges += later[i];
+  EXPECT_NEAR(static_cast<double>(ranges), later[1], 5.0);
+
+  Send({0x1B, 0xEE, 0x01});
+  const auto reset = counters();
+  for (int i = 0; i < 7; ++i) EXPECT_LT(reset[i], 50u) << i;
+}
+
 TEST_F(SimConverterTest, ControllerLoadIsSixtyFourBytes) {
   const auto load = Reply({0x1B, 0xEE, 0x02}, 0xEE);
   ASSERT_EQ(load.size(), 64u);
@@ -137,6 +160,24 @@ TEST_F(SimConverterTest, ControllerLoadIsSixtyFourBytes) {
     EXPECT_LE(actual, maximum);
     EXPECT_LE(maximum, 62500);
   }
+}
+
+TEST_F(SimConverterTest, ControllerLoadMovesAndItsMaximaAreResetNowAndThen) {
+  std::set<int> actuals;
+  int maximaFallen = 0;
+  std::vector<std::uint8_t> before = Reply({0x1B, 0xEE, 0x02}, 0xEE, Millis(1000));
+  for (int k = 0; k < 60; ++k) {
+    const auto load = Reply({0x1B, 0xEE, 0x02}, 0xEE, Millis(1000));
+    ASSERT_EQ(load.size(), 64u);
+    actuals.insert(load[2] | (load[3] << 8));
+    bool fallen = false;
+    for (int i = 32; i < 64; i += 2)
+      fallen = fallen || (load[i] | (load[i + 1] << 8)) < (before[i] | (before[i + 1] << 8));
+    maximaFallen += fallen;
+    before = load;
+  }
+  EXPECT_GT(actuals.size(), 30u) << "the current control loop's load moves";
+  EXPECT_GE(maximaFallen, 2) << "in a minute the maxima are reset more than once";
 }
 
 TEST_F(SimConverterTest, FastListLimitsTheStream) {

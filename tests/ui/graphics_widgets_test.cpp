@@ -21,7 +21,7 @@ using Planes = decltype(VgaPlanes::planes);
 // The graphics screen on, with a picture in which every pixel differs from its neighbours, so
 // that a restore one pixel off or one plane short shows.
 void StartBusyPicture(Durnax& d) {
-  GraphicsStart(d.graphics);
+  GraphicsStart(d);
   GraphicsLibrary& lib = d.graphics.library;
   for (int y = 0; y < VgaPlanes::kHeight; ++y)
     for (int x = 0; x < VgaPlanes::kWidth; ++x)
@@ -144,7 +144,7 @@ TEST(GraphicsLineEditor, FieldBoxProposalCursorAndResult) {
   for (const Case& c : cases) {
     PictureMoments f;
     Durnax& d = f.d();
-    GraphicsStart(d.graphics);
+    GraphicsStart(d);
     f.feed(c.keys);
     int outcome = edit_outcome::kEscaped;
     // Field at column 10, row 5, 8 wide: cells x 72..135, y 48..59.
@@ -208,7 +208,7 @@ TEST(GraphicsHelp, ShownOnTheTextScreenAndThePictureComesBack) {
   f.feed({"Esc"});
   ShowHelp(d, "Timing Diagram");
   EXPECT_TRUE(f.saw("Panes and cursors"));
-  EXPECT_FALSE(d.graphics.textScreenActive);
+  EXPECT_FALSE(d.textScreenActive);
   EXPECT_FALSE(TextScreenShown(d));
   // Everything but the top pixel row, which comes back as a line in the colour of the
   // graphics mode entered again.
