@@ -10,6 +10,7 @@
 #include "app/settings_file.h"
 #include "config/config_files.h"
 #include "editors/parameter_editor.h"
+#include "graphics/graphics_screen.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
 #include "trace/pc_timer.h"
@@ -120,6 +121,7 @@ void StartUpUnits(Durnax& d) {
   ResetDumpState(d);
   ResetParameterEditorState(d);
   TimerReset(d);
+  PrepareGraphics(d);
 }
 
 void ReserveTraceStore(Durnax& d) {
@@ -141,6 +143,7 @@ void ExitHandler(Durnax& d) {
   if (d.app.exitHandlerRan) return;
   d.app.exitHandlerRan = true;
   d.app.exitHandlerInstalled = false;
+  if (!d.textScreenActive) GraphicsStop(d);
   d.screen.fullWindow();
   d.screen.clrScr();
   TimerRemove(d);

@@ -13,6 +13,13 @@ int FieldCount(std::string_view line, std::size_t prefix) {
   return (marks + 1) / 2;
 }
 
+int ShownColumns(std::string_view line) {
+  int columns = 0;
+  for (char c : line)
+    if (!IsListMark(static_cast<std::uint8_t>(c))) ++columns;
+  return columns;
+}
+
 FieldPlace LocateField(std::string_view line, int field) {
   FieldPlace place;
   if (field < 1) return place;

@@ -29,6 +29,9 @@ constexpr bool IsListMark(std::uint8_t b) {
 int FieldCount(std::string_view line);
 int FieldCount(std::string_view line, std::size_t prefix);
 
+// The screen columns a line takes: every byte but the marks.
+int ShownColumns(std::string_view line);
+
 // Where field n (from 1) lies: `column` counts screen columns from the line's first one
 // (0-based), `markAt` is the byte index of its opening mark. A field without a closing
 // mark runs to the end of the line.

@@ -4,8 +4,8 @@
 
 namespace durnax {
 
-// Where the shipped data files (help file, default error texts, the simulator's converter
-// description) are looked for, in this order: the directory named by the environment
+// Where the shipped data files (help file, mask file, default error texts, the simulator's
+// converter description) are looked for, in this order: the directory named by the environment
 // variable DURNAX_DATA_DIR, then share/durnax beside the running program's own directory
 // (an installed program in PREFIX/bin finds PREFIX/share/durnax), then share/durnax inside
 // the program's directory (a program run from its build tree, where the build stages the

@@ -6,6 +6,7 @@
 
 #include "graphics/graphics_screen.h"
 #include "ui/conversions.h"
+#include "ui/help_topic.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"
@@ -82,30 +83,20 @@ void ShowTextBox(UiContext& d, int x, int h, std::uint8_t attribute, std::string
   CloseWindow(d);
 }
 
-void LoadHelpTopic(UiContext& d, std::string_view fileName, std::string_view topic, int last) {
+bool LoadHelpTopic(UiContext& d, std::string_view fileName, std::string_view topic, int last) {
   std::string bytes;
   if (!d.machine.files.readDataFile(fileName, kHelpFileMaxBytes, bytes)) {
     ShowWarning(d, "missing file: " + std::string(fileName), true);
-    return;
+    return false;
   }
-  std::vector<std::string> lines = SplitTextLines(bytes);
-  std::string wanted = UpperText(topic);
-  std::size_t next = 0;
-  while (next < lines.size()) {
-    const std::string& l = lines[next++];
-    if (!l.empty() && l[0] == '#' && UpperText(l).find(wanted) != std::string::npos) break;
-  }
-  bool ended = false;
-  for (int i = 0; i <= last; ++i) {
-    std::string line;
-    if (!ended && next < lines.size()) {
-      line = lines[next++];
-      if (!line.empty() && line[0] == '#') ended = true;
-    }
-    if (ended) line.clear();
+  const std::vector<std::string> page =
+      FindTopic(SplitTextLines(bytes), topic).value_or(std::vector<std::string>{});
+  for (int i = 0; i <= std::min(last, kLastLine); ++i) {
+    std::string line = static_cast<std::size_t>(i) < page.size() ? page[i] : std::string();
     if (line.size() > kStoredWidth) line.resize(kStoredWidth);
     d.ui.setLine(i, line);
   }
+  return true;
 }
 
 void ShowHelp(UiContext& d, std::string_view topic) {

@@ -5,6 +5,7 @@
 #include "app/durnax.h"
 #include "app/main_menu.h"
 #include "app/program.h"
+#include "graphics/graphics_screen.h"
 #include "platform/key_script.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/temp_dir.h"
@@ -68,6 +69,11 @@ TEST(StartUp, MainMenuQuitAndEveryBlockFreed) {
   EXPECT_TRUE(h.screenHas("DURNAX V2.05"));
   EXPECT_TRUE(h.screenHas("Project: <DEFAULT>    SW: <NoConfig>"));
   EXPECT_FALSE(h.screenHas("Enable Transmission"));
+  // Start-up opened the graphics screen once for the marker images and closed it again.
+  EXPECT_TRUE(h.program().textScreenActive);
+  EXPECT_EQ(h.machine().video.mode, TextVideo::kModeText);
+  for (const MarkerImage& marker : h.program().graphics.markerImages)
+    EXPECT_NE(marker, MarkerImage{});
   h.wait(Millis(300));
   h.press("Esc");
   ASSERT_TRUE(h.screenHas("Quit DURNAX?  <Y> <N>"));
@@ -83,6 +89,19 @@ TEST(StartUp, MainMenuQuitAndEveryBlockFreed) {
   EXPECT_EQ(h.program().xms.xmsHandleCount, 0);
   EXPECT_EQ(h.machine().video.cursorStart, 7);
   EXPECT_EQ(h.machine().video.cursorEnd, 8);
+}
+
+TEST(StartUp, TheExitHandlerLeavesAGraphicsScreenForTheTextScreen) {
+  testing::UiFixture f;
+  Durnax& d = f.d();
+  GraphicsStart(d);
+  ASSERT_FALSE(d.textScreenActive);
+  // The fixture never opened the line, so closing it reports the interrupt mask and waits
+  // for a key.
+  f.feed({"Enter"});
+  ExitHandler(d);
+  EXPECT_TRUE(d.textScreenActive);
+  EXPECT_EQ(f.machine().video.mode, TextVideo::kModeText);
 }
 
 TEST(StartUp, AScriptEndingWithTheQuitAnswerLetsTheProgramFinishFirst) {

@@ -10,9 +10,9 @@ cpack -G DEB -B "$work" >/dev/null
 deb="$(ls "$work"/durnax_*.deb)"
 listing="$(dpkg-deb -c "$deb")"
 for path in ./usr/bin/durnax ./usr/bin/convsim ./usr/bin/quelt1 ./usr/bin/queltb \
-  ./usr/bin/queltstop ./usr/share/durnax/DURNAX.HLP ./usr/share/durnax/ERR_DEF.DAT \
-  ./usr/share/durnax/sim/formats.def ./usr/share/durnax/examples/DEFAULT.CFV \
-  ./usr/share/man/man1/durnax.1; do
+  ./usr/bin/queltstop ./usr/share/durnax/DURNAX.HLP ./usr/share/durnax/DURNAX.MSK \
+  ./usr/share/durnax/ERR_DEF.DAT ./usr/share/durnax/sim/formats.def \
+  ./usr/share/durnax/examples/DEFAULT.CFV ./usr/share/man/man1/durnax.1; do
   grep -q -F " $path" <<<"$listing" || { echo "the package lacks $path"; echo "$listing"; exit 1; }
 done
 depends="$(dpkg-deb -f "$deb" Depends)"

@@ -17,7 +17,7 @@ for program in durnax convsim quelt1 queltb queltstop; do
     exit 1
   fi
 done
-for file in DURNAX.HLP ERR_DEF.DAT sim/formats.def examples/DEFAULT.CFV; do
+for file in DURNAX.HLP DURNAX.MSK ERR_DEF.DAT sim/formats.def examples/DEFAULT.CFV; do
   test -f "$work/prefix/share/durnax/$file" || { echo "missing share/durnax/$file"; exit 1; }
 done
 test -f "$work/prefix/share/man/man1/durnax.1" || { echo "missing the manual page"; exit 1; }
