@@ -34,6 +34,7 @@ void InitTextUserInterface(Durnax& d) {
   d.ui.screenSaveOffset = 0;
   d.ui.openWindows.clear();
   d.ui.graphicsSaveDepth = 0;
+  d.ui.graphicsWindowSaved.clear();
   d.ui.screenSaveBlock = XmsAllocate(d, 64);
   d.ui.lastResyncTick = d.machine.biosTicks();
   d.ui.watchdogRxCount = 0;

@@ -50,4 +50,11 @@ FieldPlace LocateField(std::string_view line, int field) {
   return place;
 }
 
+std::string ShownCharacters(std::string_view line) {
+  std::string shown;
+  for (char c : line)
+    if (!IsListMark(static_cast<std::uint8_t>(c))) shown += c;
+  return shown;
+}
+
 }  // namespace durnax

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace durnax {
@@ -42,5 +43,8 @@ struct FieldPlace {
   std::size_t markAt = 0;
 };
 FieldPlace LocateField(std::string_view line, int field);
+
+// The line as the screen shows it: every mark removed.
+std::string ShownCharacters(std::string_view line);
 
 }  // namespace durnax

@@ -1,9 +1,11 @@
 #include "lists/search_selection_list.h"
 
+#include "graphics/boxes.h"
 #include "lists/list_marks.h"
 #include "ui/conversions.h"
 #include "ui/key_codes.h"
 #include "ui/line_editor.h"
+#include "ui/screen.h"
 #include "ui/ui_context.h"
 
 namespace durnax {
@@ -53,6 +55,10 @@ void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::stri
   items_ = items;
   searchText_ = Cut(Trim(text));
   RefreshRows();
+  if (!TextScreenShown(d_)) {
+    SunkenBox(d_.graphics, 8 * s_.x - 10, 12 * (s_.y - 1) - 2, 8 * (s_.x + s_.width) + 2,
+              12 * (s_.y + s_.span) + 2);
+  }
   bool found = Find();
   bool done = false;
   while (!done) {

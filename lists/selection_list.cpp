@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "graphics/graphics_text.h"
+#include "lists/graphics_rows.h"
 #include "lists/list_marks.h"
 #include "ui/conversions.h"
 #include "ui/cursor_attr_table.h"
@@ -64,7 +66,12 @@ void SelectionList::ShowCursor() {
   fieldWidth_ = place.found ? place.width : 0;
   fieldType_ = place.found ? place.type : 0;
 
-  if (!TextScreenShown(d_)) return;
+  if (!TextScreenShown(d_)) {
+    if (place.found)
+      CellTextHighlighted(d_.graphics, fieldCol_, row_,
+                          ShownCharacters(line).substr(place.column, place.width));
+    return;
+  }
   // Only attributes change, so that moving the cursor never rewrites characters.
   for (int c = fieldCol_; c < fieldCol_ + fieldWidth_; ++c)
     SetCellAttribute(d_, c, row_, CursorAttribute(s_.fieldAttr));
@@ -85,7 +92,10 @@ void SelectionList::ShowCursor() {
 void SelectionList::DrawLine(int index) {
   row_ = s_.y + index - s_.top;
   const std::string line = index > s_.last ? std::string(" ") : Item(index);
-  if (!TextScreenShown(d_)) return;
+  if (!TextScreenShown(d_)) {
+    DrawGraphicsRow(d_.graphics, s_.x, row_, line);
+    return;
+  }
   bool inField = false;
   bool inAccent = false;
   int column = s_.x;

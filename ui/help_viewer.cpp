@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_screen.h"
 #include "ui/conversions.h"
 #include "ui/help_topic.h"
 #include "ui/key_codes.h"
@@ -118,7 +119,10 @@ void ShowHelp(UiContext& d, std::string_view topic) {
     std::uint8_t attr = (behind & 0x70) == 0x10 ? 0x70 : 0x1F;
     ShowTextBox(d, x, 10, attr, "Infobox", "");
   } else {
+    // The box is a text window: the picture waits in extended memory meanwhile.
+    SwapGraphicsText(d);
     ShowTextBox(d, x, 10, 0x1F, "Infobox", "");
+    SwapGraphicsText(d);
   }
   RestoreLineBuffer(d, handle);
 }

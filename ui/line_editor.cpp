@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "graphics/boxes.h"
+#include "graphics/graphics_screen.h"
+#include "graphics/graphics_text.h"
 #include "ui/conversions.h"
 #include "ui/cursor_attr_table.h"
 #include "ui/idle_poll.h"
@@ -41,16 +44,37 @@ void ClampCursor(LineEditor& e) {
   e.cursor = static_cast<std::uint8_t>(c);
 }
 
-// The hardware cursor marks where the next character goes while the editor waits.
+// The graphics screen's cursor: a black bar 8 pixels wide on the bottom two pixel rows of
+// the cell. Pasting the bar's own pixels over it with exclusive-or makes it black; pasting
+// them plainly takes it away again.
+int CursorBarX(const LineEditor& e) {
+  return 8 * (e.x + e.cursor - 2);
+}
+int CursorBarY(const LineEditor& e) {
+  return 12 * e.y - 1;
+}
+
+// The hardware cursor, or the cursor bar, marks where the next character goes while the
+// editor waits.
 void ShowFieldCursor(UiContext& d, const LineEditor& e) {
-  if (!TextScreenShown(d)) return;
+  if (!TextScreenShown(d)) {
+    GraphicsLibrary& lib = d.graphics.library;
+    const int x = CursorBarX(e), y = CursorBarY(e);
+    lib.getImage(x, y, x + 7, y + 1, d.ui.cursorImage);
+    lib.putImage(x, y, d.ui.cursorImage, PutMode::Xor);
+    return;
+  }
   d.machine.video.cursorColumn = std::clamp(e.x + e.cursor - 1, 1, TextVideo::kColumns);
   d.machine.video.cursorRow = std::clamp<int>(e.y, 1, TextVideo::kRows);
   CursorNormal(d);
 }
 
-void HideFieldCursor(UiContext& d) {
-  if (TextScreenShown(d)) CursorOff(d);
+void HideFieldCursor(UiContext& d, const LineEditor& e) {
+  if (!TextScreenShown(d)) {
+    d.graphics.library.putImage(CursorBarX(e), CursorBarY(e), d.ui.cursorImage, PutMode::Copy);
+    return;
+  }
+  CursorOff(d);
 }
 
 }  // namespace
@@ -77,6 +101,8 @@ void EditorStart(UiContext& d, int x, int y, int width, int presetOutcome, std::
     e.former = ScreenCharacters(d, x, y, e.width);
     // An empty initial text proposes what the field already shows.
     if (start.empty()) text = Trim(e.former);
+  } else {
+    SunkenBox(d.graphics, 8 * x - 12, 12 * y - 14, 8 * (x + e.width) - 4, 12 * y + 2);
   }
   EditorDraw(d, text, e);
 }
@@ -86,6 +112,9 @@ void EditorDraw(UiContext& d, std::string_view text, LineEditor& e) {
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
     PutField(d, e, e.text, e.attribute);
+  } else {
+    CellText(d.graphics, e.x, e.y, e.blank);
+    CellText(d.graphics, e.x, e.y, e.text);
   }
 }
 
@@ -93,6 +122,8 @@ bool EditorFirstKey(UiContext& d, LineEditor& e) {
   if (TextScreenShown(d)) {
     PutField(d, e, e.blank, e.attribute);
     PutField(d, e, e.text, CursorAttribute(e.attribute));
+  } else {
+    CellTextHighlighted(d.graphics, e.x, e.y, e.text);
   }
   if (e.cursor > 1) {
     e.key = WaitKeyCode(d);
@@ -127,7 +158,7 @@ bool EditorNextKey(UiContext& d, LineEditor& e) {
   EditorDraw(d, e.text, e);
   ShowFieldCursor(d, e);
   e.key = WaitKeyCode(d);
-  HideFieldCursor(d);
+  HideFieldCursor(d, e);
   EditorApplyKey(d, e);
   return e.done;
 }
@@ -234,6 +265,9 @@ std::string InputBox(UiContext& d, std::string_view prompt, std::string_view tit
 }
 
 std::string AskText(UiContext& d, std::string_view prompt) {
+  // Over the graphics screen the whole picture is kept, whatever the box covers.
+  const bool graphics = !TextScreenShown(d);
+  const std::uint16_t picture = graphics ? SaveGraphicsScreen(d) : std::uint16_t{0};
   // The box is centred on column 40, so the field starts on the prompt's last character
   // when the prompt's length is odd and right behind it when it is even.
   std::string s = std::string(prompt) + std::string(kAskTextWidth, ' ');
@@ -242,6 +276,10 @@ std::string AskText(UiContext& d, std::string_view prompt) {
   std::string text =
       EditLine(d, static_cast<int>(prompt.size()) / 2 + 32, 15, kAskTextWidth, "", outcome);
   CloseWindow(d);
+  if (graphics) {
+    RestoreGraphicsScreen(d, picture);
+    XmsFree(d, picture);
+  }
   return text;
 }
 

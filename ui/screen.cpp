@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "graphics/graphics_text.h"
 #include "ui/ui_context.h"
 
 namespace durnax {
@@ -28,8 +29,7 @@ void WriteAt(UiContext& d, int column, int row, std::string_view text) {
     d.screen.write(text);
     return;
   }
-  // The graphics screen draws its text cells through the graphics services.
-  d.screen.gotoXY(column, row);
+  CellText(d.graphics, column, row, text);
 }
 
 void FillRow(UiContext& d, int row, std::uint8_t colour) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics_library.h"
+
 namespace durnax {
 
 // State of the text user interface: the window stacks of the text and graphics screens,
@@ -31,13 +33,19 @@ struct UiState {
   };
   int graphicsSaveDepth = 0;
   std::array<GraphicsSaveLevel, 4> graphicsSave{};  // levels 1..3
+  // One entry per window opened with the save flag on the graphics screen, the innermost
+  // last: whether its area was saved. A window drawn without saving (a fourth level, an area
+  // larger than lineBuffer, no block to park lineBuffer in) has nothing to put back, so
+  // closing it must not take the level of the window below it.
+  std::vector<bool> graphicsWindowSaved;
 
   std::uint32_t lastResyncTick = 0;
   std::uint32_t watchdogTick = 0;
   std::uint16_t watchdogRxCount = 0;
 
   bool editorEscaped = false;
-  std::uint16_t cursorImageBlock = 0;  // the line editor's cursor image on the graphics screen
+  // What lies under the line editor's cursor bar on the graphics screen (8x2 pixels).
+  std::array<std::uint8_t, GraphicsLibrary::imageSize(0, 0, 7, 1)> cursorImage{};
 
   // The lines most list screens and the help viewer show: 601 lines of 100 bytes on the
   // heap, each a length byte and up to 99 characters.

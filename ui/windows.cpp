@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/graphics_window.h"
 #include "ui/screen.h"
 #include "ui/ui_context.h"
 
@@ -85,8 +86,12 @@ void RedrawOpenWindows(UiContext& d) {
 }  // namespace
 
 void OpenWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
-                std::uint8_t background, bool /*save*/, std::string_view title,
-                std::string_view keyBar, std::string_view frame) {
+                std::uint8_t background, bool save, std::string_view title, std::string_view keyBar,
+                std::string_view frame) {
+  if (!TextScreenShown(d)) {
+    OpenGraphicsWindow(d, x1, y1, x2, y2, save, title, keyBar);
+    return;
+  }
   // The text screen always saves what lies behind a window, when there is a block to save
   // it in.
   if (d.ui.screenSaveBlock != 0) {
@@ -100,6 +105,10 @@ void OpenWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textC
 }
 
 void CloseWindow(UiContext& d) {
+  if (!d.textScreenActive) {
+    CloseGraphicsWindow(d);
+    return;
+  }
   if (d.ui.screenSaveOffset > 0) d.ui.screenSaveOffset -= kScreenBytes;
   if (!d.ui.openWindows.empty()) d.ui.openWindows.pop_back();
   if (d.ui.screenSaveBlock == 0) {

@@ -12,6 +12,7 @@
 #include "graphics/graphics_text.h"
 #include "graphics/markers.h"
 #include "graphics/title_bar.h"
+#include "graphics/xms_picture_store.h"
 #include "platform/program_halt.h"
 #include "tests/harness/pixel_box.h"
 #include "tests/harness/ui_fixture.h"

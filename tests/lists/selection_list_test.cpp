@@ -6,6 +6,7 @@
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
 #include "tests/harness/ui_fixture.h"
+#include "tests/lists/list_test_lines.h"
 #include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
 
@@ -14,7 +15,9 @@ namespace {
 
 using testing::UiFixture;
 
-const std::string E = "\x9C", P = "\x9D", K = "\x9E", H = "\x9B";
+using testing::Geometry;
+const std::string E = testing::kEditMark, P = testing::kPickMark, K = testing::kKeyMark,
+                  H = testing::kHighlightMark;
 std::string Pick(const std::string& s) {
   return P + s + P;
 }
@@ -35,23 +38,9 @@ class ListFixture : public UiFixture {
   }
 
   ListItems lines(const std::vector<std::string>& texts) {
-    d().ui.clearLines();
-    for (std::size_t i = 0; i < texts.size(); ++i) d().ui.setLine(static_cast<int>(i), texts[i]);
-    return LineBufferItems(d().ui);
+    return testing::LinesInBuffer(d(), texts);
   }
 };
-
-ListState Geometry(int last, int span = 2) {
-  ListState s;
-  s.last = static_cast<std::int16_t>(last);
-  s.x = 3;
-  s.y = 5;
-  s.width = 40;
-  s.span = static_cast<std::int16_t>(span);
-  s.attr = 0x30;
-  s.fieldAttr = 0x1F;
-  return s;
-}
 
 struct Outcome {
   bool ended = false;
