@@ -14,8 +14,24 @@ namespace {
 
 constexpr std::uint8_t kLastSetting = 7;
 
-// Applies one reply by the setting its byte 0 names; any other byte 0 changes nothing.
-void ApplySettingReply(const std::vector<std::uint8_t>& reply, TraceSet& set) {
+// The bytes after byte 0 that the reply to a setting must hold.
+int SettingBytes(std::uint8_t setting, const TraceSet& set) {
+  switch (setting) {
+    case 1:
+    case 4:
+      return 1;
+    case 2:
+      return set.channelCount;
+    default:
+      return 2;
+  }
+}
+
+// Applies one reply by the setting its byte 0 names; any other byte 0 changes nothing. A
+// reply too short for its setting would leave the buffer's older bytes in the set: false.
+bool ApplySettingReply(const std::vector<std::uint8_t>& reply, int lastByte, TraceSet& set) {
+  if (reply[0] >= 1 && reply[0] <= kLastSetting && lastByte < SettingBytes(reply[0], set))
+    return false;
   const std::uint16_t word = GetU16(reply.data() + 1);
   switch (reply[0]) {
     case 1:
@@ -50,6 +66,7 @@ void ApplySettingReply(const std::vector<std::uint8_t>& reply, TraceSet& set) {
     default:
       break;
   }
+  return true;
 }
 
 }  // namespace
@@ -60,11 +77,8 @@ bool ReadFastTraceSet(TraceContext& d, TraceSet& set, bool compare) {
   for (std::uint8_t n = 1; n <= kLastSetting && !failed; ++n) {
     SetCommand(d, command::kTrace, {n});
     Transact(d, false, "");
-    if (d.link.transactionFailed || !ReplyChecksumOk(d)) {
-      failed = true;
-    } else {
-      ApplySettingReply(d.config.receiveBuffer, set);
-    }
+    failed = d.link.transactionFailed || !ReplyChecksumOk(d) ||
+             !ApplySettingReply(d.config.receiveBuffer, d.link.receiveLength, set);
   }
   if (failed) set = before;
   if (compare) {

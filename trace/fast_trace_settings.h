@@ -7,7 +7,8 @@ namespace durnax {
 struct TraceContext;
 
 // Reads the converter's seven trace settings into `set`, one transaction each, stopping at
-// the first that fails; a failed read leaves `set` as it was. Returns whether the screen
+// the first that fails (no reply, a bad checksum, or a reply too short for its setting); a
+// failed read leaves `set` as it was. Returns whether the screen
 // must show that the converter's set is not the PC's:
 // - with `compare`, `set` keeps the PC's values in any case, and the answer is whether the
 //   converter holds another set (a failed read compares equal, so it shows nothing);
