@@ -33,7 +33,8 @@ constexpr int kNoteRow = 5;
 constexpr int kNoteWidth = 35;
 constexpr std::uint8_t kNoteShown = 0x4F;   // white on red
 constexpr std::uint8_t kNoteHidden = 0x33;  // cyan on cyan
-// The slow trace keeps at most this many bytes of the store for each second after the trigger.
+// One channel sampled every 0.1 s fills 80 bytes of the store a second; the time after the
+// trigger stays within what the store holds at that pace.
 constexpr std::uint32_t kStoreBytesPerSecond = 80;
 
 const MaskField& Field(const TraceScreen& s, char letter) {
@@ -63,11 +64,13 @@ void WriteAtLetter(TraceContext& d, const MaskField& field, std::string_view tex
   WriteIntoLine(d, field, field.position - 1, text);
 }
 
-// Closes up the empty channels, keeping the order of the others.
-void PackChannels(TraceSet& set) {
-  auto end = std::stable_partition(set.channels.begin(), set.channels.end(),
-                                   [](std::int32_t c) { return c != 0; });
-  set.channelCount = static_cast<std::int32_t>(end - set.channels.begin());
+// Moves the channels that `keep` accepts up in their order and empties the slots after
+// them; returns how many were kept.
+template <class Keep>
+std::int32_t CloseUpChannels(TraceSet& set, Keep keep) {
+  const auto end = std::stable_partition(set.channels.begin(), set.channels.end(), keep);
+  std::fill(end, set.channels.end(), 0);
+  return static_cast<std::int32_t>(end - set.channels.begin());
 }
 
 // The field under the list's cursor, as a letter index; none when the cursor is elsewhere.
@@ -87,7 +90,7 @@ void EditChannel(TraceContext& d, TraceScreen& s, int channel, std::string_view 
   if (!SelectVariable(d, field.position + s.listState.x, name, chosen, choices)) return;
   s.set.channels[channel] = chosen;
   s.setChanged = true;
-  PackChannels(s.set);
+  s.set.channelCount = CloseUpChannels(s.set, [](std::int32_t c) { return c != 0; });
 }
 
 void MakeTrigger(TraceScreen& s, int channel) {
@@ -136,9 +139,8 @@ void DrawTraceSet(TraceContext& d, TraceScreen& s) {
   for (int i = 0; i <= last; ++i) d.ui.setLine(i, d.ui.line(last + 1 + i));
 
   TraceSet& set = s.set;
-  auto kept = std::stable_partition(set.channels.begin(), set.channels.end(),
-                                    [&](std::int32_t c) { return Named(d, c); });
-  std::fill(kept, set.channels.end(), 0);
+  // channelCount is left as it is: only an edit of the channels counts them anew.
+  CloseUpChannels(set, [&](std::int32_t c) { return Named(d, c); });
 
   for (int k = 0; k < TraceSet::kChannels; ++k) {
     const VariableDef* v = Variable(d, set.channels[k]);
