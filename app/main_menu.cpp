@@ -6,6 +6,7 @@
 #include "config/file_operations.h"
 #include "editors/parameter_editor.h"
 #include "link/config_upload.h"
+#include "trace/trace_screens.h"
 #include "ui/key_input.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -78,6 +79,8 @@ void TraceMenu(Durnax& d) {
     DiscardWaitingKeys(d);
     CloseWindow(d);
     if (choice == 0) return;
+    if (choice == 1) RunSlowTraceScreen(d);
+    if (choice == 2) RunFastTraceScreen(d);
   }
 }
 

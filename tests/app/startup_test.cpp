@@ -156,10 +156,10 @@ TEST(StartUp, TraceMenuOpensOverTheMainMenuAndReturns) {
   h.press("A");
   ASSERT_TRUE(h.screenHas("Enhanced Trace Modes"));
   EXPECT_TRUE(h.screenHas("2  Converter Trace (fast)"));
-  auto withTraceMenu = h.machine().video.memory;
   h.press("1");
+  EXPECT_TRUE(h.screenHas("PC long time trace"));
+  h.press("Esc");
   EXPECT_TRUE(h.screenHas("Enhanced Trace Modes"));
-  (void)withTraceMenu;
   h.press("0");
   EXPECT_FALSE(h.screenHas("Enhanced Trace Modes"));
   EXPECT_TRUE(h.screenHas("Main Menu"));

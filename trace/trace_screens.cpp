@@ -1,0 +1,184 @@
+#include "trace/trace_screens.h"
+
+#include <string>
+#include <string_view>
+
+#include "config/configuration.h"
+#include "lists/mask_catalogue.h"
+#include "lists/screen_mask.h"
+#include "lists/selection_list.h"
+#include "trace/fast_trace_settings.h"
+#include "trace/slow_trace.h"
+#include "trace/trace_context.h"
+#include "trace/trace_files.h"
+#include "trace/trace_screen.h"
+#include "ui/help_viewer.h"
+#include "ui/key_codes.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace durnax {
+namespace {
+
+// Alt+letter key codes: the extended base plus the letter key's scan code.
+constexpr std::uint8_t kAltV = key::kExtendedBase + 0x2F;
+constexpr std::uint8_t kAltS = key::kExtendedBase + 0x1F;
+constexpr std::uint8_t kAltL = key::kExtendedBase + 0x26;
+constexpr std::uint8_t kAltD = key::kExtendedBase + 0x20;
+constexpr std::uint8_t kAltP = key::kExtendedBase + 0x19;
+constexpr std::uint8_t kAltT = key::kExtendedBase + 0x14;
+constexpr std::uint8_t kAltM = key::kExtendedBase + 0x32;
+
+constexpr int kStatusRow = 25;
+constexpr int kStateLabelColumn = 50;
+constexpr int kStateColumn = 58;
+// Status indicator modes: the converter's recorder state, the PC's slow trace state.
+constexpr std::uint8_t kFastStateIndicator = 2;
+constexpr std::uint8_t kSlowStateIndicator = 3;
+
+struct KindTexts {
+  const MaskUse& mask;
+  std::string_view keyBar;
+  std::string_view helpTopic;
+  std::string_view setFile;
+  std::uint8_t amountKey;
+  std::uint8_t indicator;
+  double timeScale;
+};
+
+const KindTexts kSlowTexts{kSlowTraceMask,
+                           "~F1~-Start/Stop ~F2~-Quit(save)",
+                           "Slow Trace",
+                           kSlowTraceSetFile,
+                           kAltD,
+                           kSlowStateIndicator,
+                           0.1};
+const KindTexts kFastTexts{
+    kFastTraceMask,
+    "~F1~-Start/Stop ~F2~-Quit(save) ~F3~-Read trace ~F4~-Read set ~F5~-Write set",
+    "Fast Trace",
+    kFastTraceSetFile,
+    kAltP,
+    kFastStateIndicator,
+    1.0};
+
+void CursorTo(TraceScreen& s, const MaskField& field, int fieldNumber) {
+  s.listState.cur = field.line;
+  s.listState.field = static_cast<std::int16_t>(fieldNumber);
+}
+
+void CursorTo(TraceScreen& s, char letter) {
+  const MaskField& field = s.fieldTable[MaskLetter(letter)];
+  CursorTo(s, field, field.field);
+}
+
+// The keys both kinds share, then the kind's own; true when the screen is to be left.
+bool HandleTraceKey(TraceContext& d, TraceScreen& s, const KindTexts& texts, std::uint8_t code) {
+  const MaskField& channels = s.fieldTable[MaskLetter('A')];
+  if (code == texts.amountKey) {
+    CursorTo(s, 'V');
+    return false;
+  }
+  switch (code) {
+    case kAltV:
+      CursorTo(s, channels, 1);
+      break;
+    case kAltS:
+      CursorTo(s, channels, 2);
+      break;
+    case kAltL:
+      CursorTo(s, 'U');
+      break;
+    case kAltT:
+      CursorTo(s, 'W');
+      break;
+    case kAltM:
+      CursorTo(s, 'X');
+      break;
+    case key::kF10:
+      ShowHelp(d, texts.helpTopic);
+      break;
+    case key::kF2:
+      return true;
+    case key::kF1:
+      // The converter's recorder is started and stopped with the fast trace's own keys,
+      // which join this screen with them; until then F1, F3, F4 and F5 do nothing there.
+      if (s.kind == TraceKind::kSlow) ToggleSlowTrace(d, s.set);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void RunTraceScreen(TraceContext& d, TraceKind kind, TraceSet& kindSet) {
+  const KindTexts& texts = kind == TraceKind::kSlow ? kSlowTexts : kFastTexts;
+  SavedLineBuffer saved(d);
+
+  TraceScreen s;
+  s.kind = kind;
+  s.set = kindSet;
+  if (kind == TraceKind::kSlow) TakeOverSlowTraceSet(d, s.set);
+  s.timeScale = Real6::FromDouble(texts.timeScale);
+  s.listState = texts.mask.list;
+
+  DrawBackground(d);
+  FillRow(d, kStatusRow, colour::kLightGrey);
+  WriteAt(d, kStateLabelColumn, kStatusRow, "State:");
+  if (!OpenMask(d, s.fieldTable, s.listState, texts.mask.name, texts.keyBar)) {
+    saved.Restore();
+    return;
+  }
+  PushStatusIndicator(d.config, texts.indicator, kStateColumn, kStatusRow);
+  if (kind == TraceKind::kFast && !d.config.linkSilent)
+    s.setChanged = ReadFastTraceSet(d, s.set, true);
+
+  DrawTraceSet(d, s);
+  const ListItems items = LineBufferItems(d.ui);
+  bool save = false;
+  {
+    SelectionList list(d, s.listState, items);
+    for (bool leave = false; !leave;) {
+      s.listState.result = list_result::kCancelled;
+      const std::string text = list.Run(s.listState, items);
+      switch (s.listState.result) {
+        case list_result::kCancelled:
+          leave = true;
+          break;
+        case list_result::kAccepted:
+          EditTraceField(d, s, text);
+          if (kind == TraceKind::kSlow && s.setChanged) {
+            TakeOverSlowTraceSet(d, s.set);
+            s.setChanged = false;
+          }
+          DrawTraceSet(d, s);
+          break;
+        case list_result::kCommand:
+          if (!text.empty())
+            leave = save = HandleTraceKey(d, s, texts, static_cast<std::uint8_t>(text[0]));
+          if (!leave) DrawTraceSet(d, s);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (save) SaveTraceSetFile(d, texts.setFile, s.set);
+
+  kindSet = s.set;
+  PopStatusIndicator(d.config);
+  CloseWindow(d);
+  saved.Restore();
+}
+
+}  // namespace
+
+void RunSlowTraceScreen(TraceContext& d) {
+  RunTraceScreen(d, TraceKind::kSlow, d.trace.slowTraceSet);
+}
+
+void RunFastTraceScreen(TraceContext& d) {
+  RunTraceScreen(d, TraceKind::kFast, d.trace.fastTraceSet);
+}
+
+}  // namespace durnax
