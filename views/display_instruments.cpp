@@ -9,6 +9,7 @@
 #include "graphics/graphics_screen.h"
 #include "graphics/title_bar.h"
 #include "link/parameter_exchange.h"
+#include "platform/cp437.h"
 #include "trace/trace_ring.h"
 #include "ui/conversions.h"
 #include "ui/help_viewer.h"
@@ -73,10 +74,6 @@ void OverGraphics(ViewContext& d, Screen screen) {
   SwapGraphicsText(d);
   screen();
   SwapGraphicsText(d);
-}
-
-std::uint8_t UpperKey(std::uint8_t k) {
-  return (k >= 'a' && k <= 'z') ? static_cast<std::uint8_t>(k - 'a' + 'A') : k;
 }
 
 }  // namespace
@@ -196,7 +193,7 @@ void DisplayInstruments(ViewContext& d) {
   for (;;) {
     RefreshInstruments(d);
     if (!IdlePoll(d)) continue;
-    switch (UpperKey(ReadKeyCode(d))) {
+    switch (UpperAscii(ReadKeyCode(d))) {
       case key::kEsc:
         GraphicsStop(d);
         return;
@@ -216,7 +213,7 @@ void DisplayInstruments(ViewContext& d) {
         DrawButtons(d);
         break;
       case key::kHelp:
-        OverGraphics(d, [&] { ShowHelp(d, "Display Instruments"); });
+        ShowHelp(d, "Display Instruments");
         break;
       default:
         // "D", the display definitions editor, joins when that editor is built.
