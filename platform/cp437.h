@@ -7,6 +7,15 @@
 
 namespace durnax {
 
+// Upper case of the ASCII letters only: the DOS file names, menu hot keys and key commands
+// compare this way; code page 437's accented letters stay as they are.
+constexpr char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr std::uint8_t UpperAscii(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
 // Code page 437 as the PC draws it: every byte, the control range included, is the Unicode
 // character of its glyph on the text screen. Byte 0x00 shows as an empty cell and maps to
 // U+0020, the same character as byte 0x20; everything else maps to a distinct character.

@@ -9,19 +9,17 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/cp437.h"
+
 namespace durnax {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string UpperName(std::string_view name) {
   std::string out(name);
-  std::transform(out.begin(), out.end(), out.begin(), UpperAscii);
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 

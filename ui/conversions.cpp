@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/cp437.h"
 #include "platform/number_format.h"
 
 namespace durnax {
@@ -157,9 +158,7 @@ std::string NextToken(std::string& line) {
 
 std::string UpperText(std::string_view text) {
   std::string s(text);
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  for (char& ch : s) ch = UpperAscii(ch);
   return s;
 }
 

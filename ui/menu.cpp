@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "ui/help_viewer.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"
@@ -67,8 +68,7 @@ void RunMenu(UiContext& d, int x, int y, std::string_view title, std::string_vie
 
   for (;;) {
     SetRowAttributes(d, y + 2 + selection, x + 2, width, kHighlightAttr);
-    std::uint8_t k = WaitKeyCode(d);
-    if (k >= 'a' && k <= 'z') k = static_cast<std::uint8_t>(k - 'a' + 'A');
+    const std::uint8_t k = UpperAscii(WaitKeyCode(d));
     SetRowAttributes(d, y + 2 + selection, x + 2, width, kItemAttr);
 
     if (k == key::kEnter) return;
