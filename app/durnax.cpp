@@ -6,7 +6,7 @@
 namespace durnax {
 
 Durnax::Durnax(Machine& m, std::vector<std::string> args)
-    : ViewContext(m), arguments(std::move(args)) {
+    : DiagramContext(m), arguments(std::move(args)) {
   InstallIdleDuties(*this);
   // The link opens its line by name; only the program knows the in-process simulator.
   link.openLine = [this](const std::string& line, std::string& error) {

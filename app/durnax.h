@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "views/view_context.h"
+#include "diagram/diagram_context.h"
 
 namespace durnax {
 
@@ -11,7 +11,7 @@ namespace durnax {
 // (StoreContext at the bottom). Functions of the floors below take their own context, which
 // a Durnax is; tests build a fresh one for every case. Its constructor installs the duties
 // the lower floors call back into (the idle poll's link and trace work, the line opener).
-struct Durnax : ViewContext {
+struct Durnax : DiagramContext {
   Durnax(Machine& machine, std::vector<std::string> arguments);
 
   std::vector<std::string> arguments;
