@@ -32,7 +32,9 @@ void Found(DiagramContext& d, const TraceRecord& r) {
 }
 
 // Runs `matches` over the records forward from the cursor until one matches or the end of
-// the data has been examined; the cursor is left after the record found.
+// the data has been examined; the cursor is left after the record found. A page is scanned
+// in one loop up to the end of the data, if that lies on it: the diagram reads the whole
+// store this way for every curve it draws.
 template <typename Matches>
 void SearchForward(DiagramContext& d, Matches matches) {
   DiagramState& s = d.diagram;
@@ -54,11 +56,22 @@ void SearchForward(DiagramContext& d, Matches matches) {
       r.readPos.index = 0;
       NextPage(d);
     }
-    const TraceRecord& record = r.page[r.readPos.index];
-    if (matches(record)) Found(d, record);
-    if (r.readPos == r.dataEnd) s.dataEndReached = true;
-    ++r.readPos.index;
-    if (s.recordFound || s.dataEndReached) return;
+    const bool endHere = r.readPos.page == r.dataEnd.page && r.readPos.index <= r.dataEnd.index &&
+                         r.dataEnd.index < kTraceRingHalf;
+    const int stop = endHere ? r.dataEnd.index : kTraceRingHalf - 1;
+    for (int i = r.readPos.index; i <= stop; ++i) {
+      if (matches(r.page[i])) {
+        Found(d, r.page[i]);
+        s.dataEndReached = endHere && i == stop;
+        r.readPos.index = static_cast<std::int16_t>(i + 1);
+        return;
+      }
+    }
+    r.readPos.index = static_cast<std::int16_t>(stop + 1);
+    if (endHere) {
+      s.dataEndReached = true;
+      return;
+    }
   }
 }
 
@@ -134,11 +147,22 @@ void PrevOfVariable(DiagramContext& d, int v) {
       r.readPos.index = kTraceRingHalf - 1;
       PrevPage(d);
     }
-    const TraceRecord& record = r.page[r.readPos.index];
-    if (record.variable == v) Found(d, record);
-    if (r.readPos == r.dataStart) s.dataEndReached = true;
-    --r.readPos.index;
-    if (s.recordFound || s.dataEndReached) return;
+    const bool startHere = r.readPos.page == r.dataStart.page &&
+                           r.readPos.index >= r.dataStart.index && r.dataStart.index >= 0;
+    const int stop = startHere ? r.dataStart.index : 0;
+    for (int i = r.readPos.index; i >= stop; --i) {
+      if (r.page[i].variable == v) {
+        Found(d, r.page[i]);
+        s.dataEndReached = startHere && i == stop;
+        r.readPos.index = static_cast<std::int16_t>(i - 1);
+        return;
+      }
+    }
+    r.readPos.index = static_cast<std::int16_t>(stop - 1);
+    if (startHere) {
+      s.dataEndReached = true;
+      return;
+    }
   }
 }
 
