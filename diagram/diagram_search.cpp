@@ -25,6 +25,14 @@ std::uint32_t PageLimit(const DiagramContext& d) {
   return d.traceStore.sizeBytes / kTracePageBytes + 1;
 }
 
+// Clears the results of the last search; without a store there is nothing to search, and
+// the search has reached the end at once.
+bool StartSearch(DiagramContext& d) {
+  d.diagram.recordFound = false;
+  d.diagram.dataEndReached = !TraceStoreHeld(d);
+  return !d.diagram.dataEndReached;
+}
+
 void Found(DiagramContext& d, const TraceRecord& r) {
   d.diagram.foundValue = r.value;
   d.diagram.foundTime = static_cast<std::int32_t>(r.time);
@@ -37,14 +45,9 @@ void Found(DiagramContext& d, const TraceRecord& r) {
 // store this way for every curve it draws.
 template <typename Matches>
 void SearchForward(DiagramContext& d, Matches matches) {
+  if (!StartSearch(d)) return;
   DiagramState& s = d.diagram;
   TraceDataRange& r = d.trace.data;
-  s.recordFound = false;
-  s.dataEndReached = false;
-  if (!TraceStoreHeld(d)) {
-    s.dataEndReached = true;
-    return;
-  }
   if (r.readPos.index < 0) r.readPos.index = 0;
   std::uint32_t pages = 0;
   for (;;) {
@@ -128,14 +131,9 @@ void NextOfVariable(DiagramContext& d, int v) {
 }
 
 void PrevOfVariable(DiagramContext& d, int v) {
+  if (!StartSearch(d)) return;
   DiagramState& s = d.diagram;
   TraceDataRange& r = d.trace.data;
-  s.recordFound = false;
-  s.dataEndReached = false;
-  if (!TraceStoreHeld(d)) {
-    s.dataEndReached = true;
-    return;
-  }
   if (r.readPos.index > kTraceRingHalf - 1) r.readPos.index = kTraceRingHalf - 1;
   std::uint32_t pages = 0;
   for (;;) {
