@@ -189,7 +189,11 @@ void FindPaneStart(DiagramContext& d, const DiagramPane& pane, int v) {
   std::uint32_t records = d.traceStore.sizeBytes / TraceRecord::kBytes + 1;
   do {
     PrevOfVariable(d, v);
-  } while (!(d.diagram.foundTime < target) && !d.diagram.dataEndReached && records-- > 0);
+    if (records-- == 0) {
+      d.diagram.recordFound = false;
+      d.diagram.dataEndReached = true;
+    }
+  } while (!(d.diagram.foundTime < target) && !d.diagram.dataEndReached);
 }
 
 void FindPaneStartPage(DiagramContext& d, int i) {
