@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "app/settings_file.h"
 #include "config/config_files.h"
+#include "editors/display_editor.h"
 #include "editors/parameter_editor.h"
 #include "graphics/graphics_screen.h"
 #include "link/receive_interrupt.h"
@@ -120,6 +121,7 @@ void StartUpUnits(Durnax& d) {
   ResetReceiveState(d.link);
   ExtendedMemoryStartCheck(d);
   ResetDumpState(d);
+  ResetDisplayEditorState(d);
   ResetParameterEditorState(d);
   LoadTraceSetFiles(d);
   TimerReset(d);
