@@ -1,13 +1,12 @@
 // The built program edits the display definitions of the simulated converter's variables,
 // driven by a key script, and shows the new instruments on the display screen.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/durnax_run.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/png_image.h"
 #include "tests/harness/temp_dir.h"
@@ -18,6 +17,7 @@ using durnax::RgbImage;
 using durnax::testing::DecodeOwnPng;
 using durnax::testing::IsColour;
 using durnax::testing::ReadFile;
+using durnax::testing::RunDurnax;
 
 constexpr int kLightGrey = 7;
 
@@ -45,11 +45,8 @@ TEST(DisplayEditorScript, NewInstrumentsOfSpeedAppearOnTheDisplay) {
                                   "png display.png\n"
                                   "key Esc\n"
                                   "wait-text \"Main Menu\"\n";
-  const std::string cmd = "cd '" + dir.path().string() + "' && '" + DURNAX_BINARY +
-                          "' --headless --virtual-time --sim --script s.txt DEFAULT"
-                          " >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "err.txt");
+  EXPECT_EQ(RunDurnax(dir, "--headless --virtual-time --sim --script s.txt DEFAULT"), 0)
+      << ReadFile(dir / "err.txt");
 
   const std::string edit = ReadFile(dir / "edit.txt");
   EXPECT_NE(edit.find("   1│SPEED  "), std::string::npos) << edit;

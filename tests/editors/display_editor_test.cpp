@@ -11,7 +11,9 @@
 #include "editors/display_line.h"
 #include "editors/display_rules.h"
 #include "platform/program_halt.h"
+#include "sim/simulator_backend.h"
 #include "tests/harness/pixel_box.h"
+#include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
 #include "views/display_instruments.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using testing::ColourBox;
 using testing::PixelBox;
+using testing::ProgramHarness;
 using testing::UiFixture;
 
 constexpr int kVariables = 30;
@@ -179,7 +182,9 @@ TEST_F(DisplayEditorTest, FunctionKeysChooseTheProjectSaveAndLoad) {
   std::ofstream(f.directory() / "PUMP.CFP") << "x";
   place(1, 1);
   // F3 picks PUMP, F1 saves under it, a changed minimum goes again with F2.
-  EXPECT_FALSE(run({"F3", "Tab", "Enter", "F1", "5", "0", "Enter", "F2"}));
+  f.watchFor("Edit Display  (window");
+  EXPECT_FALSE(run({"F3", "Tab", "Enter", "F1", "5", "0", "Enter", "F2", "F10", "Esc"}));
+  EXPECT_TRUE(f.saw("Edit Display  (window"));
   EXPECT_EQ(c.projectName, "PUMP");
   EXPECT_NE(f.row(25).find("F3-Project_Name= PUMP "), std::string::npos) << f.row(25);
   EXPECT_EQ(std::filesystem::file_size(f.directory() / "PUMP.CFV"), 223u * VariableDef::kBytes);
@@ -211,6 +216,31 @@ TEST_F(DisplayEditorTest, DisplayScreenShowsTheNewLayoutAfterDAndEsc) {
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeGraphics);
   EXPECT_FALSE(ColourBox(f.machine().vga, colour::kLightGrey, secondCell).empty());
   EXPECT_TRUE(ColourBox(f.machine().vga, colour::kLightGrey, {160, 20, 239, 179}).empty());
+}
+
+TEST(DisplayEditorLink, ConfigurationReadAgainRebuildsTheList) {
+  ProgramHarness::Options o;
+  o.link = "sim";
+  ProgramHarness h(o);
+  h.start();
+  Durnax& d = h.program();
+  ASSERT_TRUE(h.waitForText("SW: <VCSW 3.17 K390>", 20 * kMicrosPerSecond));
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  d.config.variableDefs[1].name = "OLD_NAME";  // a table that the next upload replaces
+  h.press("1");
+  ASSERT_TRUE(h.waitForText("   1\xB3OLD_NAME"));
+  auto& sim = dynamic_cast<sim::SimulatorBackend&>(*d.link.uart->backend());
+  sim.line().silence(h.machine().clock.now(), 2 * kMicrosPerSecond, "VCSW 9.99");
+  ASSERT_TRUE(h.waitForText("SW: <VCSW 9.99>", 30 * kMicrosPerSecond)) << h.row(1);
+  EXPECT_TRUE(h.waitForText("   1\xB3SPEED "));
+  EXPECT_TRUE(h.screenHas("Edit Displays"));
+  EXPECT_EQ(h.row(3).substr(4, 71), kDisplayHeading1);
+  // The cursor's line is the variable it shows.
+  h.type("20");
+  h.press("Enter");
+  EXPECT_EQ(d.config.variableDefs[1].scaleMin, Real6(20));
+  h.press("Esc");
+  EXPECT_TRUE(h.waitForText("Main Menu"));
 }
 
 }  // namespace
