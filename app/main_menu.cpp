@@ -4,6 +4,7 @@
 #include "app/error_buffers.h"
 #include "app/utility_menu.h"
 #include "config/file_operations.h"
+#include "editors/display_editor.h"
 #include "editors/parameter_editor.h"
 #include "link/config_upload.h"
 #include "trace/trace_screens.h"
@@ -36,6 +37,9 @@ bool RunMainMenuChoice(Durnax& d) {
   switch (d.app.mainMenuChoice) {
     case 0:
       return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
+    case 1:
+      EditDisplays(d);
+      break;
     case 2:
       EditParameters(d);
       break;

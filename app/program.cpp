@@ -10,6 +10,7 @@
 #include "app/settings_file.h"
 #include "config/config_files.h"
 #include "diagram/diagram_search.h"
+#include "editors/display_editor.h"
 #include "editors/parameter_editor.h"
 #include "graphics/graphics_screen.h"
 #include "link/receive_interrupt.h"
@@ -122,6 +123,7 @@ void StartUpUnits(Durnax& d) {
   ResetDiagram(d);
   ExtendedMemoryStartCheck(d);
   ResetDumpState(d);
+  ResetDisplayEditorState(d);
   ResetParameterEditorState(d);
   LoadTraceSetFiles(d);
   TimerReset(d);

@@ -35,15 +35,17 @@ enum Item : std::uint8_t {
 
 constexpr std::int64_t kConfirmationMs = 1000;
 
-// Says what a save wrote, for a second: the user sees under which name it went.
-void ConfirmSave(ConfigContext& d) {
+}  // namespace
+
+bool SaveConfigurationAndConfirm(ConfigContext& d) {
+  if (!SaveConfiguration(d)) return false;
+  // The user sees under which name the files went.
   OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow,
                  "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT", "Info", "");
   d.screen.delay(kConfirmationMs);
   CloseWindow(d);
+  return true;
 }
-
-}  // namespace
 
 bool ChangeProjectName(ConfigContext& d) {
   std::string name = d.config.projectName;
@@ -64,7 +66,7 @@ void FileOperationsMenu(ConfigContext& d) {
     RunMenu(d, kMenuColumn, kMenuRow, "File Operations", kMenuItems, choice);
     switch (choice) {
       case kSaveConfiguration:
-        if (SaveConfiguration(d)) ConfirmSave(d);
+        SaveConfigurationAndConfirm(d);
         break;
       case kLoadConfiguration:
         LoadConfiguration(d);

@@ -9,6 +9,10 @@ struct ConfigContext;
 // "Main Menu" (or Esc) is chosen.
 void FileOperationsMenu(ConfigContext& d);
 
+// Saves the configuration files and says for a second under which name they went; a failed
+// save has said why in its warning. True when all five were written.
+bool SaveConfigurationAndConfirm(ConfigContext& d);
+
 // "Change Project Name": the project's ".CFP" files to choose from; a chosen name becomes
 // projectName without its extension. True when the name changed hands.
 bool ChangeProjectName(ConfigContext& d);

@@ -1,4 +1,5 @@
 #pragma once
+#include "editors/display_editor_state.h"
 #include "editors/parameter_editor_state.h"
 #include "trace/trace_context.h"
 
@@ -9,6 +10,7 @@ struct EditorContext : TraceContext {
   using TraceContext::TraceContext;
 
   ParameterEditorState parameterEditor;
+  DisplayEditorState displayEditor;
 };
 
 }  // namespace durnax

@@ -46,19 +46,6 @@ void OpenEditorWindow(EditorContext& d) {
   WriteAt(d, s.x, s.y - 1, kParameterHeading2);
 }
 
-// Keeps the remembered position on the list as it is now: the configuration or the user
-// level may have changed since the last visit, and a cursor beyond the last parameter
-// would end every run at once.
-void KeepCursorInList(ListState& s, int lastParameter) {
-  const int lastTop = std::max(0, s.last - s.span);
-  int cur = std::clamp<int>(s.cur, 0, std::max(0, lastParameter));
-  int top = std::clamp<int>(s.top, 0, lastTop);
-  if (cur < top) top = cur;
-  if (cur > top + s.span) top = cur - s.span;
-  s.cur = static_cast<std::int16_t>(cur);
-  s.top = static_cast<std::int16_t>(top);
-}
-
 int LineNumber(const EditorContext& d, int item) {
   const std::string line = d.ui.line(item);
   long number = -1;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "config/physical_values.h"
+#include "lists/list_line.h"
 #include "lists/list_marks.h"
 #include "platform/number_format.h"
 #include "ui/conversions.h"
@@ -15,32 +16,21 @@ constexpr int kLineLength = 86;
 constexpr std::size_t kNameAndFlag = 16;
 constexpr char kBar = '\xB3';
 
-// Where each value goes in the stored line: first position (from 1) and width.
-struct Slot {
-  int start;
-  int width;
-};
 enum SlotName { kId, kName, kPhysical, kUnit, kDecimal, kHex, kHigh, kLow };
-constexpr std::array<Slot, 8> kSlots = {
+constexpr std::array<LineSlot, 8> kSlots = {
     {{2, 4}, {9, 17}, {29, 8}, {40, 6}, {48, 6}, {59, 4}, {67, 8}, {78, 8}}};
 
 // Marks and separators by position; everything else is a blank that the values overwrite.
 std::string Template() {
   std::string t(kLineLength, ' ');
-  auto put = [&t](int position, char ch) { t[static_cast<std::size_t>(position - 1)] = ch; };
-  const auto h = static_cast<char>(list_mark::kHighlight);
-  const auto e = static_cast<char>(list_mark::kEditField);
-  for (int p : {1, 6, 8, 26}) put(p, h);
-  for (int p : {28, 37, 47, 54, 58, 63, 66, 75, 77, 86}) put(p, e);
-  for (int p : {7, 27, 46, 56, 65, 76}) put(p, kBar);
+  PutAt(t, {1, 6, 8, 26}, static_cast<char>(list_mark::kHighlight));
+  PutAt(t, {28, 37, 47, 54, 58, 63, 66, 75, 77, 86}, static_cast<char>(list_mark::kEditField));
+  PutAt(t, {7, 27, 46, 56, 65, 76}, kBar);
   return t;
 }
 
-// A value longer than its slot is cut on the right.
 void Put(std::string& line, SlotName slot, std::string_view value) {
-  const Slot s = kSlots[slot];
-  const std::size_t n = std::min(value.size(), static_cast<std::size_t>(s.width));
-  line.replace(static_cast<std::size_t>(s.start - 1), n, value.substr(0, n));
+  PutInSlot(line, kSlots[slot], value);
 }
 
 const FormatDef& FormatOf(const Configuration& c, const ParameterDef& p) {

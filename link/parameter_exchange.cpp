@@ -10,7 +10,6 @@
 namespace durnax {
 namespace {
 
-constexpr int kFastSlots = 10;
 constexpr int kPauseBetweenSlotsMs = 10;
 
 std::uint8_t Low(int v) {
@@ -37,11 +36,11 @@ void SetFastList(LinkContext& d, bool on) {
   }
   d.config.sendFastMode = true;
   int slot = 0;
-  for (int n = 1; n < Configuration::kVariables && slot < kFastSlots; ++n) {
+  for (int n = 1; n < Configuration::kVariables && slot < kFastListSlots; ++n) {
     const VariableDef& v = d.config.variableDefs[n];
     if (!v.name.empty() && v.sendFast == 1) SendSlot(d, slot++, n);
   }
-  while (slot < kFastSlots) SendSlot(d, slot++, 0);
+  while (slot < kFastListSlots) SendSlot(d, slot++, 0);
   SetCommand(d, command::kFastList, {command::kFastListControl, command::kFastListOn});
   SendOnly(d);
 }

@@ -5,6 +5,9 @@ namespace durnax {
 
 struct LinkContext;
 
+// The converter's fast-send list holds this many variables.
+inline constexpr int kFastListSlots = 10;
+
 // Fast sending: off, or on with the first ten variables marked sendFast in slots 0..9 (the
 // remaining slots emptied).
 void SetFastList(LinkContext& d, bool on);

@@ -43,6 +43,12 @@ struct ListItems {
   std::string line(int k) const;
 };
 
+// Keeps a position remembered from an earlier visit on the list as it is now: the lines may
+// have changed meanwhile, and a cursor beyond the last item with fields would end every run
+// at once. `lastWithFields` is that item (the list's `last` may lie behind it on rows
+// without fields).
+void KeepCursorInList(ListState& s, int lastWithFields);
+
 // The shared lineBuffer as list items.
 ListItems LineBufferItems(const UiState& u);
 

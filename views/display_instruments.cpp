@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/physical_values.h"
+#include "editors/display_editor.h"
 #include "editors/parameter_editor.h"
 #include "graphics/boxes.h"
 #include "graphics/buttons.h"
@@ -201,6 +202,12 @@ void DisplayInstruments(ViewContext& d) {
         ClearTraceStore(d);
         DrawButtons(d);
         break;
+      case 'D':
+        GraphicsStop(d);
+        EditDisplays(d);
+        DrawInstrumentScreen(d);
+        d.display.redrawAll = true;
+        break;
       case 'P':
         OverGraphics(d, [&] { EditParameters(d); });
         break;
@@ -216,7 +223,6 @@ void DisplayInstruments(ViewContext& d) {
         ShowHelp(d, "Display Instruments");
         break;
       default:
-        // "D", the display definitions editor, joins when that editor is built.
         break;
     }
   }

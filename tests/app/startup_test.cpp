@@ -144,7 +144,9 @@ TEST(StartUp, MenuReopensOnTheEntryUsedLast) {
   ProgramHarness h;
   h.start();
   h.press("Down");
-  h.press("Enter");  // EDIT Display returns to the menu while it is not built
+  h.press("Enter");  // EDIT Display: without a configuration it warns and returns
+  ASSERT_TRUE(h.screenHas("No Config data. Please Read Configuration"));
+  h.press("x");
   ASSERT_TRUE(h.screenHas("Main Menu"));
   EXPECT_EQ(h.program().app.mainMenuChoice, 1);
   EXPECT_EQ(h.attr(24, 9), 0x0F);

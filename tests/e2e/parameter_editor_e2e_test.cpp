@@ -1,13 +1,10 @@
 // The built program edits a parameter of the simulated converter, driven by a key script.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/harness/durnax_run.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
 
@@ -16,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using durnax::testing::ReadFile;
+using durnax::testing::RunDurnax;
 
 TEST(ParameterEditorScript, PhysicalValueWrittenAndOutOfRangeRefused) {
   const durnax::testing::TempDir dir("e2e-param");
@@ -36,11 +34,8 @@ TEST(ParameterEditorScript, PhysicalValueWrittenAndOutOfRangeRefused) {
                                   "dump refused.txt\n"
                                   "key Esc\n"
                                   "wait-text \"Main Menu\"\n";
-  const std::string cmd = "cd '" + dir.path().string() + "' && '" + DURNAX_BINARY +
-                          "' --headless --virtual-time --sim --script s.txt DEFAULT"
-                          " >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "err.txt");
+  EXPECT_EQ(RunDurnax(dir, "--headless --virtual-time --sim --script s.txt DEFAULT"), 0)
+      << ReadFile(dir / "err.txt");
 
   // Row 7: SPD_LIMIT_SLOW in all five forms, as the converter read it back.
   const std::string row =

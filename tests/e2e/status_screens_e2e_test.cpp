@@ -1,12 +1,11 @@
 // The built program's memory dump, error buffers and utility screens against the built-in
 // simulator, driven by a key script; and the service desk's access code command.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/harness/durnax_run.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
 
@@ -14,13 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using durnax::testing::ReadFile;
-
-int RunDurnax(const durnax::testing::TempDir& dir, const std::string& arguments) {
-  const std::string cmd = "cd '" + dir.path().string() + "' && '" + DURNAX_BINARY + "' " +
-                          arguments + " </dev/null >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using durnax::testing::RunDurnax;
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
