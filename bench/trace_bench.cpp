@@ -1,4 +1,5 @@
-// Costs of the trace store in the program: moving a full half of the trace ring into the
+// Costs of the traces in the program: one sample of the slow trace with ten channels (taken
+// ten times a second at the shortest period), moving a full half of the trace ring into the
 // store, and clearing the largest store the settings allow (9999 KB), which happens when a
 // trace starts, a fast trace is read or a trace file is loaded.
 #include <benchmark/benchmark.h>
@@ -6,6 +7,7 @@
 #include "app/durnax.h"
 #include "app/program.h"
 #include "platform/machine.h"
+#include "trace/slow_trace.h"
 #include "trace/trace_ring.h"
 
 namespace {
@@ -45,6 +47,26 @@ void BM_FlushRingHalf(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTracePageBytes));
 }
 BENCHMARK(BM_FlushRingHalf)->Unit(benchmark::kMicrosecond);
+
+// Ten channels waiting for an edge trigger that never comes: ten records and the trigger's
+// conversion and comparison per sample; the full halves go to the store as the timer would.
+// At ten samples a second, 100 ns a sample is 0.0001 % of a core.
+void BM_SlowTraceSampleTenChannels(benchmark::State& state) {
+  LargestStore s;
+  TraceSet set = DefaultTraceSet();
+  for (int c = 0; c < TraceSet::kChannels; ++c) set.channels[c] = c + 1;
+  set.channelCount = TraceSet::kChannels;
+  set.triggerLevel = 30000;
+  TakeOverSlowTraceSet(s.d, set);
+  s.d.config.CaptureFlag = false;
+  s.d.trace.slow.slowTraceState = kSlowRunning;
+  for (auto _ : state) {
+    SlowTraceSample(s.d);
+    FlushTraceRing(s.d);
+  }
+  if (s.d.trace.slow.slowTraceState != kSlowRunning) state.SkipWithError("the trace stopped");
+}
+BENCHMARK(BM_SlowTraceSampleTenChannels);
 
 // Target: under 5 ms.
 void BM_ClearLargestTraceStore(benchmark::State& state) {
