@@ -56,8 +56,10 @@ void FastTraceRecorder::writeSetting(int n, std::uint8_t low, std::uint8_t high)
 }
 
 Micros FastTraceRecorder::findTrigger(Micros from) const {
-  const int kind = (mode_ >> 1) % 3;  // 0 at once, 1 rising, 2 falling through the level
-  if (kind == 0 || channelCount_ == 0) return from;
+  // The mode byte's upper bits: 0 rising, 1 falling through the level, 2 manual (the
+  // recorder runs until it is stopped).
+  const int kind = (mode_ >> 1) % 3;
+  if (kind == 2 || channelCount_ == 0) return -1;
   const bool isUnsigned = mode_ & 1;
   auto value = [&](Micros t) -> long {
     const std::uint16_t raw = sampler_(channels_[0], t);
@@ -65,13 +67,14 @@ Micros FastTraceRecorder::findTrigger(Micros from) const {
   };
   const long level =
       isUnsigned ? static_cast<long>(level_) : static_cast<long>(static_cast<std::int16_t>(level_));
-  // Look through two drive cycles at most; a level never crossed leaves the recorder armed.
-  const Micros step = std::max(sampleStep(), Millis(5));
+  // Look through two drive cycles at most, sample by sample; a level never crossed leaves
+  // the recorder armed.
+  const Micros step = sampleStep();
   long previous = value(from);
   for (Micros t = from + step; t < from + 80 * kMicrosPerSecond; t += step) {
     const long v = value(t);
-    if ((kind == 1 && previous < level && v >= level) ||
-        (kind == 2 && previous > level && v <= level))
+    if ((kind == 0 && previous < level && v >= level) ||
+        (kind == 1 && previous > level && v <= level))
       return t;
     previous = v;
   }

@@ -9,8 +9,9 @@
 namespace durnax::sim {
 
 // The converter's own trace recorder: up to ten variables sampled every `sampleTime` ms into
-// a buffer of `bufferLength` samples, with a trigger on the first channel and a share of the
-// buffer kept from before the trigger. Settings are numbered as on the link (1..7).
+// a buffer of `bufferLength` samples, with a rising or falling edge of the first channel
+// through the level as the trigger and a share of the buffer kept from before it; in manual
+// mode it records until it is stopped. Settings are numbered as on the link (1..7).
 class FastTraceRecorder {
  public:
   enum RunState : std::uint8_t { kRunning = 0, kStopped = 1, kTriggered = 2 };

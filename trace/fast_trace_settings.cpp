@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "config/configuration.h"
 #include "link/commands.h"
 #include "link/transactions.h"
 #include "platform/little_endian.h"
@@ -13,6 +14,24 @@ namespace durnax {
 namespace {
 
 constexpr std::uint8_t kLastSetting = 7;
+constexpr std::uint8_t kBufferLengthSetting = 7;
+
+void SendSetting(TraceContext& d, std::uint8_t n, std::uint8_t low, std::uint8_t high) {
+  SetCommand(d, command::kTraceSetting, {n, low, high});
+  SendOnly(d);
+}
+
+void SendSetting(TraceContext& d, std::uint8_t n, std::int32_t value) {
+  SendSetting(d, n, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8));
+}
+
+// The mode byte: the trigger mode and, in bit 0, whether the trigger variable counts without
+// sign. A format that is no number at all counts as signed, so that the mode survives.
+std::int32_t ModeByte(const TraceContext& d, const TraceSet& set) {
+  const bool isUnsigned =
+      VariableFormat(d.config, static_cast<std::uint8_t>(set.channels[0])).valueType == 1;
+  return set.triggerMode * 2 + (isUnsigned ? 1 : 0);
+}
 
 // The bytes after byte 0 that the reply to a setting must hold.
 int SettingBytes(std::uint8_t setting, const TraceSet& set) {
@@ -55,8 +74,8 @@ bool ApplySettingReply(const std::vector<std::uint8_t>& reply, int lastByte, Tra
       break;
     case 7:
       set.converterTraceLength = word;
-      // A converter that reports no buffer has no share before the trigger to compute; the
-      // share stays as it was rather than coming out of a division by zero.
+      // A converter that reports no buffer records nothing before the trigger.
+      set.triggerAmount = 0;
       if (word != 0) {
         const Real6 share =
             Real6(set.converterTraceLength - set.postTriggerSamples) * Real6(100) / Real6(word);
@@ -70,6 +89,33 @@ bool ApplySettingReply(const std::vector<std::uint8_t>& reply, int lastByte, Tra
 }
 
 }  // namespace
+
+bool WriteFastTraceSet(TraceContext& d, TraceSet& set) {
+  SetCommand(d, command::kTrace, {command::kTraceStop});
+  SendOnly(d);
+  SetCommand(d, command::kTrace, {command::kTracePrepareWrite});
+  SendOnly(d);
+  SendSetting(d, 1, set.channelCount);
+  for (int j = 0; j < TraceSet::kChannels; ++j)
+    SendSetting(d, 2, static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(set.channels[j]));
+  SendSetting(d, 3, set.sampleTime);
+  SendSetting(d, 4, ModeByte(d, set));
+  SendSetting(d, 5, set.triggerLevel);
+
+  SetCommand(d, command::kTrace, {kBufferLengthSetting});
+  Transact(d, false, "");
+  set.converterTraceLength = 1;
+  // Another reply, or one without its two bytes, would give a length made of older bytes.
+  if (d.link.transactionFailed || !ReplyChecksumOk(d) ||
+      d.config.receiveBuffer[0] != kBufferLengthSetting || d.link.receiveLength < 2)
+    return false;
+  set.converterTraceLength = GetU16(d.config.receiveBuffer.data() + 1);
+  // A buffer of length 0 gives 0 samples after the trigger; nothing is divided by it.
+  set.postTriggerSamples = static_cast<std::int32_t>(std::int64_t{100 - set.triggerAmount} *
+                                                     set.converterTraceLength / 100);
+  SendSetting(d, 6, set.postTriggerSamples);
+  return true;
+}
 
 bool ReadFastTraceSet(TraceContext& d, TraceSet& set, bool compare) {
   const TraceSet before = set;

@@ -15,4 +15,11 @@ struct TraceContext;
 // - without it, `set` takes the converter's values, and the answer is whether the read failed.
 bool ReadFastTraceSet(TraceContext& d, TraceSet& set, bool compare);
 
+// Stops the converter's recorder and sends it settings 1..6 of `set`, as send-only commands.
+// The share before the trigger goes out as the samples after it, computed from the buffer
+// length the converter reports, which `set` keeps. Returns whether all six went out; without
+// a valid buffer length the write ends after setting 5. A later read is the only check that
+// the converter took them.
+bool WriteFastTraceSet(TraceContext& d, TraceSet& set);
+
 }  // namespace durnax

@@ -7,6 +7,7 @@
 #include "lists/mask_catalogue.h"
 #include "lists/screen_mask.h"
 #include "lists/selection_list.h"
+#include "trace/fast_trace.h"
 #include "trace/fast_trace_settings.h"
 #include "trace/slow_trace.h"
 #include "trace/trace_context.h"
@@ -72,6 +73,26 @@ void CursorTo(TraceScreen& s, char letter) {
   CursorTo(s, field, field.field);
 }
 
+// The converter's own keys: read the recording, read the set, write the set.
+void HandleFastTraceKey(TraceContext& d, TraceScreen& s, std::uint8_t code) {
+  switch (code) {
+    case key::kF3:
+      // A recording read with the PC's set instead of the converter's would carry the wrong
+      // variables; without the converter's set the store keeps what it holds.
+      s.setChanged = ReadFastTraceSet(d, s.set, false);
+      if (!s.setChanged) ReadFastTraceData(d, s.set);
+      break;
+    case key::kF4:
+      s.setChanged = ReadFastTraceSet(d, s.set, false);
+      break;
+    case key::kF5:
+      if (WriteFastTraceSet(d, s.set)) s.setChanged = false;
+      break;
+    default:
+      break;
+  }
+}
+
 // The keys both kinds share, then the kind's own; true when the screen is to be left.
 bool HandleTraceKey(TraceContext& d, TraceScreen& s, const KindTexts& texts, std::uint8_t code) {
   const MaskField& channels = s.fieldTable[MaskLetter('A')];
@@ -101,11 +122,13 @@ bool HandleTraceKey(TraceContext& d, TraceScreen& s, const KindTexts& texts, std
     case key::kF2:
       return true;
     case key::kF1:
-      // The converter's recorder is started and stopped with the fast trace's own keys,
-      // which join this screen with them; until then F1, F3, F4 and F5 do nothing there.
-      if (s.kind == TraceKind::kSlow) ToggleSlowTrace(d, s.set);
+      if (s.kind == TraceKind::kSlow)
+        ToggleSlowTrace(d, s.set);
+      else
+        StartStopFastTrace(d);
       break;
     default:
+      if (s.kind == TraceKind::kFast) HandleFastTraceKey(d, s, code);
       break;
   }
   return false;

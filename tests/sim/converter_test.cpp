@@ -193,40 +193,79 @@ TEST_F(SimConverterTest, FastListLimitsTheStream) {
   EXPECT_GT(headers.size(), 40u);
 }
 
-TEST_F(SimConverterTest, FastTraceRecordsAndReadsBack) {
-  // Two channels, 2 ms, immediate trigger, 100 samples after it.
-  Send({0x1B, 0xE9, 0x0B});
-  Send({0x1B, 0xEA, 1, 2, 0});
-  Send({0x1B, 0xEA, 2, 0, 1});
-  Send({0x1B, 0xEA, 2, 1, 25});
-  Send({0x1B, 0xEA, 3, 2, 0});
-  Send({0x1B, 0xEA, 4, 0, 0});
-  Send({0x1B, 0xEA, 6, 100, 0});
-  EXPECT_EQ(Reply({0x1B, 0xE9, 2}, 0xE9), (std::vector<std::uint8_t>{2, 1, 25}));
-  const auto length = Reply({0x1B, 0xE9, 7}, 0xE9);
-  ASSERT_EQ(length.size(), 3u);
-  const int buffer = length[1] | (length[2] << 8);
-
-  Send({0x1B, 0xE9, 0x0C});
-  EXPECT_EQ(Reply({0x1B, 0xE9, 8}, 0xE9), (std::vector<std::uint8_t>{8, 0}));  // running
-  now += 2 * buffer * Millis(2);
-  EXPECT_EQ(Reply({0x1B, 0xE9, 8}, 0xE9), (std::vector<std::uint8_t>{8, 1}));  // done
-
-  Send({0x1B, 0xE9, 0x0D});
-  Send({0x1B, 0xE9, 0x0A});
-  std::size_t values = 0;
-  for (int block = 0; block < 100; ++block) {
-    const auto frames = Send({0x1B, 0xE9, 0x09});
-    const Frame* more = FindFrame(frames, 0xE9);
-    const Frame* last = FindFrame(frames, header::kTraceEnd);
-    const Frame* f = last ? last : more;
-    ASSERT_TRUE(f);
-    ASSERT_TRUE(ChecksumOk(f->data));
-    EXPECT_EQ(f->data[0], 9);
-    values += (f->data.size() - 2) / 2;
-    if (last) break;
+// The recorder set up as the tool does: speed and uptime every 2 ms, 100 samples after the
+// trigger; the recording comes back in blocks, the last with header 234.
+class SimFastTraceTest : public SimConverterTest {
+ protected:
+  void SetUp(std::uint8_t modeByte, std::uint16_t level) {
+    Send({0x1B, 0xE9, 0x0D});
+    Send({0x1B, 0xE9, 0x0B});
+    Send({0x1B, 0xEA, 1, 2, 0});
+    Send({0x1B, 0xEA, 2, 0, 1});
+    Send({0x1B, 0xEA, 2, 1, 25});
+    Send({0x1B, 0xEA, 3, 2, 0});
+    Send({0x1B, 0xEA, 4, modeByte, 0});
+    Send({0x1B, 0xEA, 5, static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level >> 8)});
+    Send({0x1B, 0xEA, 6, 100, 0});
   }
-  EXPECT_EQ(values, 2u * buffer);
+  int State() { return Reply({0x1B, 0xE9, 8}, 0xE9).at(1); }
+  // The values of the recording, two bytes each.
+  std::vector<std::int16_t> ReadRecording() {
+    Send({0x1B, 0xE9, 0x0D});
+    Send({0x1B, 0xE9, 0x0A});
+    std::vector<std::int16_t> values;
+    for (int block = 0; block < 100; ++block) {
+      const auto frames = Send({0x1B, 0xE9, 0x09});
+      const Frame* last = FindFrame(frames, header::kTraceEnd);
+      const Frame* f = last ? last : FindFrame(frames, 0xE9);
+      EXPECT_TRUE(f && ChecksumOk(f->data) && f->data[0] == 9);
+      if (!f) break;
+      for (std::size_t k = 1; k + 2 < f->data.size(); k += 2)
+        values.push_back(static_cast<std::int16_t>(f->data[k] | (f->data[k + 1] << 8)));
+      if (last) return values;
+    }
+    ADD_FAILURE() << "no last block";
+    return values;
+  }
+};
+
+TEST_F(SimFastTraceTest, SettingsReadBackAsWritten) {
+  SetUp(1, 0xFFF6);
+  const std::vector<std::vector<std::uint8_t>> replies = {
+      {1, 2}, {2, 1, 25}, {3, 2, 0}, {4, 1}, {5, 0xF6, 0xFF}, {6, 100, 0}, {7, 0xE8, 0x03}};
+  for (std::uint8_t n = 1; n <= 7; ++n) EXPECT_EQ(Reply({0x1B, 0xE9, n}, 0xE9), replies[n - 1]);
+}
+
+// A rising edge of the speed through 20 km/h: 900 samples before it, the trigger sample the
+// first at or above the level, 100 after; the state goes running, triggered, stopped.
+TEST_F(SimFastTraceTest, EdgeTriggerKeepsThePreTriggerShare) {
+  SetUp(0, 200);
+  Send({0x1B, 0xE9, 0x0C});
+  EXPECT_EQ(State(), 0);
+  now = Millis(6600);  // the speed reaches 20 km/h at 6.92 s of the drive cycle
+  EXPECT_EQ(State(), 0);
+  now = Millis(6990);
+  EXPECT_EQ(State(), 2);
+  now = Millis(7500);
+  EXPECT_EQ(State(), 1);
+  const auto values = ReadRecording();
+  ASSERT_EQ(values.size(), 2000u);
+  EXPECT_LT(values[2 * 899], 200);
+  EXPECT_GE(values[2 * 900], 200);
+  EXPECT_GT(values[2 * 900 + 1], values[1]);  // the uptime channel moves on
+}
+
+// Manual: the recorder runs until it is stopped and keeps the last buffer's worth; a recorder
+// never started sends only the closing block.
+TEST_F(SimFastTraceTest, ManualRunsUntilStoppedAndAnUnstartedOneIsEmpty) {
+  SetUp(4, 0);
+  EXPECT_TRUE(ReadRecording().empty());
+  Send({0x1B, 0xE9, 0x0C});
+  now += Millis(60000);
+  EXPECT_EQ(State(), 0);
+  Send({0x1B, 0xE9, 0x0D});
+  EXPECT_EQ(State(), 1);
+  EXPECT_EQ(ReadRecording().size(), 2000u);
 }
 
 class SimFaultTest : public SimConverterTest {

@@ -63,11 +63,11 @@ TEST(FastTraceSettings, ReadMapsEachSettingIntoTheSet) {
 
   Replies other = kConverter;
   other[4] = {7};     // 3 mod 3: positive edge
-  other[7] = {0, 0};  // no buffer: the share stays
+  other[7] = {0, 0};  // no buffer: nothing before the trigger, and no division
   TraceSet expected = ConverterSet();
   expected.triggerMode = kPositiveEdge;
   expected.converterTraceLength = 0;
-  expected.triggerAmount = DefaultTraceSet().triggerAmount;
+  expected.triggerAmount = 0;
   EXPECT_EQ(Read(other, DefaultTraceSet(), false, note), expected);
 }
 

@@ -379,6 +379,32 @@ TEST(TraceScreen, FastScreenNotesAConverterSetThatDiffers) {
   }
 }
 
+// Without the converter's set, F4 keeps the PC's set and shows the note, and F3 reads no
+// recording: the store keeps what it holds.
+TEST(TraceScreen, FastKeysWithoutTheConvertersSetKeepThePcsSetAndTheStore) {
+  for (const char* key : {"F4", "F3"}) {
+    SCOPED_TRACE(key);
+    testing::ProgramHarness h;
+    h.start();
+    Durnax& d = h.program();
+    TraceSet pcs = DefaultTraceSet();
+    pcs.channels[0] = 0;  // no configuration names a variable
+    pcs.sampleTime = 7;
+    d.trace.fastTraceSet = pcs;
+    d.traceStore.writePos = 8192;
+    h.press("A");
+    h.press("2");
+    ASSERT_TRUE(h.screenHas("Converter internal trace"));
+    EXPECT_EQ(h.attr(24, 5), 0x33);
+    h.press(key);
+    EXPECT_EQ(h.attr(24, 5), 0x4F);
+    EXPECT_FALSE(h.screenHas("Reading recorded data:"));
+    h.press("Esc");
+    EXPECT_EQ(d.trace.fastTraceSet, pcs);
+    EXPECT_EQ(d.traceStore.writePos, 8192u);
+  }
+}
+
 TEST(TraceScreen, MissingMaskReturnsWithItsMessage) {
   UiFixture f;
   Durnax& d = f.d();

@@ -12,6 +12,10 @@ TraceStoreFixture::TraceStoreFixture(std::uint32_t storeKb, std::uint32_t xmsKb)
 }
 
 std::vector<TraceRecord> TraceStoreFixture::page(std::uint32_t offset) {
+  return StorePage(ui, offset);
+}
+
+std::vector<TraceRecord> StorePage(UiFixture& ui, std::uint32_t offset) {
   const auto* block = ui.machine().xms.block(ui.d().traceStore.handle);
   std::vector<TraceRecord> records;
   for (int i = 0; i < kTraceRingHalf; ++i)

@@ -8,6 +8,9 @@
 
 namespace durnax::testing {
 
+// The records of the page at `offset` in the trace store of a started-up program.
+std::vector<TraceRecord> StorePage(UiFixture& ui, std::uint32_t offset);
+
 // A started-up program with a trace store of `storeKb` (whole pairs of 8 KB pages) and the
 // records of its store read straight from the extended memory block.
 class TraceStoreFixture {
