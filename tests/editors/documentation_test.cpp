@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/durnax.h"
+#include "config/file_operations.h"
 #include "link/config_upload.h"
 #include "link/parameter_exchange.h"
 #include "tests/harness/file_text.h"
@@ -79,6 +81,16 @@ TEST_F(DocumentationSim, ParameterDocumentationIsANewFileOfTheTable) {
   DocumentParameters(d(), false);
   EXPECT_EQ(ReadFile(file("PARAMS.DOC")), kTable);
   EXPECT_EQ(d().config.docuFileName, "PARAMS.DOC");
+}
+
+TEST_F(DocumentationSim, FileOperationsOffersBoth) {
+  std::vector<std::string> keys = {"5"};
+  for (const std::string& k : TypedName("menu")) keys.push_back(k);
+  keys.insert(keys.end(), {"6", "0"});
+  f.ui.feed(keys);
+  FileOperationsMenu(d());
+  EXPECT_EQ(ReadFile(file("MENU.DOC")), kTable);
+  EXPECT_EQ(ReadFile(file("DOCU7QX4.TXT")), kStatus + kTable);
 }
 
 TEST(DocumentationSilent, WithoutAnswerTheTimeoutIsShownAndWrittenOnlyIntoTheTable) {
