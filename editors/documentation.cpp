@@ -19,22 +19,22 @@ namespace durnax {
 namespace {
 
 constexpr std::string_view kDocumentExtension = "DOC";
-constexpr std::string_view kIndent = "       ";
-constexpr std::size_t kRuleLength = 53;
+constexpr std::string_view kTableIndent = "       ";
+constexpr std::size_t kStatusRuleLength = 53;
 // Points lead from a name to its values up to this column of the name field.
-constexpr std::size_t kPointsTo = 21;
+constexpr std::size_t kTablePointsTo = 21;
 constexpr int kTableNumberWidth = 3;
 constexpr int kTableRawWidth = 6;
 constexpr int kTableHexDigits = 4;
 constexpr int kTablePhysicalWidth = 6;
 
-std::string TableLine(const Configuration& c, int n) {
+std::string ParameterTableLine(const Configuration& c, int n) {
   const ParameterDef& p = c.parameterDefs[n];
   const bool isUnsigned = ParameterFormat(c, n).valueType == 1;
   const long raw = isUnsigned ? static_cast<long>(p.value)
                               : static_cast<long>(static_cast<std::int16_t>(p.value));
-  const std::size_t points = p.name.size() < kPointsTo ? kPointsTo - p.name.size() : 0;
-  return std::string(kIndent) + IntText(n, kTableNumberWidth) + "  " + p.name + " " +
+  const std::size_t points = p.name.size() < kTablePointsTo ? kTablePointsTo - p.name.size() : 0;
+  return std::string(kTableIndent) + IntText(n, kTableNumberWidth) + "  " + p.name + " " +
          std::string(points, '.') + " " + IntText(raw, kTableRawWidth) + "  " +
          LongToHex(p.value, kTableHexDigits) + "h   " +
          FormatReal(ParameterToPhysical(c, n), kTablePhysicalWidth);
@@ -61,7 +61,7 @@ bool ReadSoftwareStatus(EditorContext& d, std::string& text) {
 }  // namespace
 
 std::string ParameterTableText(const Configuration& c, const DosDateTime& date) {
-  const std::string indent(kIndent);
+  const std::string indent(kTableIndent);
   std::vector<std::string> lines{
       indent + " converter Parameter Table",
       indent + "Date :    " + std::to_string(date.day) + "." + std::to_string(date.month) + "." +
@@ -69,14 +69,14 @@ std::string ParameterTableText(const Configuration& c, const DosDateTime& date) 
       indent + "----------------------------  dez    hex    normiert ",
   };
   for (int n = 1; n < Configuration::kParameters; ++n)
-    if (!c.parameterDefs[n].name.empty()) lines.push_back(TableLine(c, n));
+    if (!c.parameterDefs[n].name.empty()) lines.push_back(ParameterTableLine(c, n));
   return JoinTextLines(lines);
 }
 
 std::string SoftwareStatusHead(const Configuration& c) {
-  return JoinTextLines({"", std::string(kRuleLength, '-'), "", "\t\tconverter Software Status", "",
-                        "VCSW   : " + c.configName, "CSW    : " + c.cswVersionText,
-                        "DURNAX : " + c.toolVersionText});
+  return JoinTextLines({"", std::string(kStatusRuleLength, '-'), "",
+                        "\t\tconverter Software Status", "", "VCSW   : " + c.configName,
+                        "CSW    : " + c.cswVersionText, "DURNAX : " + c.toolVersionText});
 }
 
 void DocumentParameters(EditorContext& d, bool append) {

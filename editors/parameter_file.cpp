@@ -23,34 +23,34 @@ constexpr int kFileValueWidth = 9;
 constexpr int kFileValueDecimals = 3;
 // Enough for any factor a format can hold that is not finer than a nano unit.
 constexpr int kFileMostDecimals = 9;
-constexpr std::size_t kNameChars = 16;
+constexpr std::size_t kListedNameChars = 16;
 // Names the converter does not have are listed up to this many; the rest are counted.
 constexpr std::size_t kMissingNamesListed = 32;
 // Far more than a file of 600 parameters takes; a larger file is no parameter file.
 constexpr std::size_t kLargestParameterFile = 1 << 20;
 
-constexpr int kBoxColumn = 40;
-constexpr int kBoxRow = 15;
+constexpr int kSendBoxColumn = 40;
+constexpr int kSendBoxRow = 15;
 constexpr int kReportColumn = 20;
 constexpr int kReportRows = 16;
 constexpr std::uint8_t kReportAttribute = 79;  // white on red
 
-std::string LinePrefix(std::size_t index) {
+std::string ReportLinePrefix(std::size_t index) {
   return "Line " + std::to_string(index + 1) + ": ";
 }
 
-bool Named(const Configuration& c, int n) {
+bool ParameterNamed(const Configuration& c, int n) {
   return !c.parameterDefs[n].name.empty();
 }
 
-std::string DefaultFileName(const EditorContext& d) {
+std::string DefaultParameterFileName(const EditorContext& d) {
   return d.parameterFileName.empty() ? d.config.projectName + ".PAR" : d.parameterFileName;
 }
 
 // Sends every parameter the user level may write, up to the first the converter does not
 // take (whose warning WriteParameter has shown).
 void SendParameters(EditorContext& d) {
-  OpenMessageBox(d, kBoxColumn, kBoxRow, "Data transmission ...", "Info", "");
+  OpenMessageBox(d, kSendBoxColumn, kSendBoxRow, "Data transmission ...", "Info", "");
   for (int n = 1; n < Configuration::kParameters; ++n) {
     const ParameterDef& p = d.config.parameterDefs[n];
     if (p.name.empty() || p.accessLevel < d.config.userLevel) continue;
@@ -91,7 +91,7 @@ std::string PhysicalValueText(const Configuration& c, int n) {
 std::string ParameterFileText(const Configuration& c) {
   std::vector<std::string> lines{c.configName, std::string(kParameterFileHeading)};
   for (int n = 1; n < Configuration::kParameters; ++n) {
-    if (!Named(c, n)) continue;
+    if (!ParameterNamed(c, n)) continue;
     lines.push_back(IntText(n, kFileNumberWidth) + "  " + PhysicalValueText(c, n) + "  " +
                     c.parameterDefs[n].name);
   }
@@ -104,7 +104,7 @@ std::vector<std::string> TakeParameterFileLines(Configuration& c,
   std::vector<std::string> unknown;
   std::size_t unknownMore = 0;
   std::array<bool, Configuration::kParameters> missing{};
-  for (int n = 1; n < Configuration::kParameters; ++n) missing[n] = Named(c, n);
+  for (int n = 1; n < Configuration::kParameters; ++n) missing[n] = ParameterNamed(c, n);
 
   // Line 1 is the software version and line 2 the heading.
   for (std::size_t i = 2; i < lines.size(); ++i) {
@@ -115,17 +115,18 @@ std::vector<std::string> TakeParameterFileLines(Configuration& c,
     if (number.empty()) continue;  // a blank line says nothing
     Real6 physical;
     if (!ParseDecimalReal(valueWord, physical)) {
-      messages.push_back(LinePrefix(i) + (name.empty() ? "" : name + " ") + "value syntax error");
+      messages.push_back(ReportLinePrefix(i) + (name.empty() ? "" : name + " ") +
+                         "value syntax error");
       continue;
     }
     if (name.empty()) {
-      messages.push_back(LinePrefix(i) + "name missing");
+      messages.push_back(ReportLinePrefix(i) + "name missing");
       continue;
     }
     const ParameterLookup found = FindParameterByName(c, name);
     if (!found.found) {
       if (unknown.size() < kMissingNamesListed) {
-        unknown.push_back("-" + name.substr(0, kNameChars));
+        unknown.push_back("-" + name.substr(0, kListedNameChars));
       } else {
         ++unknownMore;
       }
@@ -135,7 +136,7 @@ std::vector<std::string> TakeParameterFileLines(Configuration& c,
     std::uint16_t raw = p.value, error = 0;
     PhysicalToRaw(c, physical, found.number, ValueTable::Parameter, raw, error);
     if (error != 0) {
-      messages.push_back(LinePrefix(i) + name + " overflow");
+      messages.push_back(ReportLinePrefix(i) + name + " overflow");
       continue;
     }
     p.value = raw;
@@ -170,7 +171,7 @@ std::vector<std::string> FitReport(std::vector<std::string> messages, std::size_
 }
 
 void SaveParameterFile(EditorContext& d) {
-  std::string name = DefaultFileName(d);
+  std::string name = DefaultParameterFileName(d);
   do {
     if (!SelectFile(d, name, kParameterFileExtension, 0)) return;
   } while (!ConfirmOverwrite(d, name));
