@@ -126,7 +126,8 @@ std::vector<std::string> TakeParameterFileLines(Configuration& c,
     const ParameterLookup found = FindParameterByName(c, name);
     if (!found.found) {
       if (unknown.size() < kMissingNamesListed) {
-        unknown.push_back("-" + name.substr(0, kListedNameChars));
+        unknown.push_back("-");
+        unknown.back().append(name, 0, kListedNameChars);
       } else {
         ++unknownMore;
       }
