@@ -101,10 +101,12 @@ void DocumentParameters(EditorContext& d, bool append) {
   }
   // The appended section goes in one write, so the earlier documentation is never touched;
   // a new file replaces an old one only once it is complete.
+  if (!append) {
+    WriteFileOrWarn(d, name, text);
+    return;
+  }
   std::string error;
-  const bool written = append ? d.machine.files.append(name, text, &error)
-                              : d.machine.files.writeReplace(name, text, &error);
-  if (!written) WarnFileError(d, "Cannot write", name, error);
+  if (!d.machine.files.append(name, text, &error)) WarnFileError(d, "Cannot write", name, error);
 }
 
 }  // namespace durnax

@@ -183,9 +183,7 @@ void SaveParameterFile(EditorContext& d) {
     ShowWarning(d, kTransmissionTimeout, false);
     return;
   }
-  std::string error;
-  if (!d.machine.files.writeReplace(name, ParameterFileText(d.config), &error))
-    WarnFileError(d, "Cannot write", name, error);
+  WriteFileOrWarn(d, name, ParameterFileText(d.config));
 }
 
 bool LoadParameterFile(EditorContext& d) {
