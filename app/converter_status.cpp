@@ -1,46 +1,15 @@
 #include "app/converter_status.h"
 
-#include <algorithm>
-#include <string>
-
 #include "app/durnax.h"
-#include "link/commands.h"
 #include "link/converter_queries.h"
-#include "link/transactions.h"
 #include "ui/key_input.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
 namespace durnax {
-namespace {
-
-constexpr std::uint8_t kInfoTextEnd = 0xFF;
-constexpr int kMaxInfoBlockBytes = 256;
-
-// Block 0 holds 255 bytes from 0x01FF00, block n 256 bytes from 0x020000 + 256 n.
-void SetInfoBlockCommand(Durnax& d, int block) {
-  if (block == 0) {
-    SetCommand(d, command::kReadMemory, {0x00, 0xFF, 0x01, 0xFE});
-  } else {
-    SetCommand(d, command::kReadMemory, {0x00, static_cast<std::uint8_t>(block), 0x02, 0xFF});
-  }
-}
-
-}  // namespace
 
 void ListInfoText(Durnax& d) {
-  for (int block = 0; block < kMaxInfoBlocks; ++block) {
-    SetInfoBlockCommand(d, block);
-    Transact(d, false, "");
-    if (d.link.transactionFailed) return;
-    // The reply's bytes before its checksum.
-    const int received = std::min<int>(d.link.receiveLength, kMaxInfoBlockBytes);
-    if (received <= 0) return;
-    const auto first = d.config.receiveBuffer.begin();
-    const auto end = std::find(first, first + received, kInfoTextEnd);
-    d.screen.write(std::string(first, end));
-    if (end != first + received) return;
-  }
+  d.screen.write(ReadInfoText(d));
 }
 
 void ConverterStatus(Durnax& d) {

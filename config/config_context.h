@@ -13,6 +13,13 @@ struct TraceFileDuties {
   std::function<void()> loadTrace;  // "LOAD Trace"
 };
 
+// The two documentation entries of the file operations, whose work lies on the editors'
+// floor above; that floor installs them. An entry not installed returns to the menu at once.
+struct DocumentationDuties {
+  std::function<void()> documentParameters;  // "Document Parameter": a new file
+  std::function<void()> documentConverter;   // "Document Converter": appended
+};
+
 // The configuration tables with the screens below them: files, settings, file operations.
 struct ConfigContext : UiContext {
   explicit ConfigContext(Machine& m) : UiContext(m) {
@@ -21,6 +28,7 @@ struct ConfigContext : UiContext {
 
   Configuration config;
   TraceFileDuties traceFiles;
+  DocumentationDuties documentation;
 };
 
 }  // namespace durnax

@@ -81,10 +81,10 @@ void FileOperationsMenu(ConfigContext& d) {
         if (d.traceFiles.loadTrace) d.traceFiles.loadTrace();
         break;
       case kDocumentParameter:
+        if (d.documentation.documentParameters) d.documentation.documentParameters();
+        break;
       case kDocumentConverter:
-        // DocumentParameters (append false for the parameters, true for the converter)
-        // joins here with the documentation output; until then these entries return to the
-        // menu at once.
+        if (d.documentation.documentConverter) d.documentation.documentConverter();
         break;
       default:
         break;

@@ -34,6 +34,10 @@ Real6 RawToPhysical(const FormatDef& f, std::uint16_t raw) {
 
 }  // namespace
 
+const FormatDef& ParameterFormat(const Configuration& c, int parameter) {
+  return FormatAt(c, c.parameterDefs[ParameterIndex(parameter)].formatIndex);
+}
+
 Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable) {
   return RawToPhysical(VariableFormat(c, variable), raw);
 }

@@ -13,6 +13,9 @@ namespace durnax {
 Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable);
 Real6 ParameterToPhysical(const Configuration& c, int parameter);
 
+// The format of parameter p; a number outside a table means its spare entry.
+const FormatDef& ParameterFormat(const Configuration& c, int parameter);
+
 enum class ValueTable { Variable, Parameter };
 // raw := physical / factor + offset, rounded halves away from zero. Sets error to 1 when the
 // result does not fit the format's 16-bit type; raw still receives its low 16 bits. Never

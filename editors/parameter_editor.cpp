@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "editors/documentation.h"
 #include "editors/editor_context.h"
 #include "editors/parameter_entry.h"
+#include "editors/parameter_file.h"
 #include "editors/parameter_line.h"
 #include "link/commands.h"
 #include "link/converter_queries.h"
@@ -66,10 +68,16 @@ void RunCommandKey(EditorContext& d, SelectionList& list, std::uint8_t code) {
       if (SetDefaultParameters(d)) RebuildParameterList(d, list);
       break;
     case key::kF2:
+      SaveParameterFile(d);
+      break;
     case key::kF3:
+      if (LoadParameterFile(d)) {
+        ReadAllParameters(d);
+        RebuildParameterList(d, list);
+      }
+      break;
     case key::kF4:
-      // Saving and loading parameter files and writing the documentation join here with
-      // the parameter files; until then these keys do nothing.
+      DocumentParameters(d, true);
       break;
     case key::kF5:
       ProgramEeprom(d);

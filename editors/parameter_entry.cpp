@@ -12,11 +12,6 @@ namespace {
 constexpr std::size_t kHexDigits = 4;
 constexpr std::uint16_t kByteMax = 0xFF;
 
-const FormatDef& FormatOf(const Configuration& c, int number) {
-  const int f = c.parameterDefs[number].formatIndex;
-  return c.formatDefs[f < Configuration::kFormats ? f : Configuration::kFormats - 1];
-}
-
 bool Numeric(const FormatDef& f) {
   return f.valueType == 0 || f.valueType == 1;
 }
@@ -24,7 +19,8 @@ bool Numeric(const FormatDef& f) {
 std::optional<std::uint16_t> FromPhysical(const Configuration& c, int number,
                                           const std::string& text) {
   Real6 physical;
-  if (!Numeric(FormatOf(c, number)) || !ParseDecimalReal(text, physical)) return std::nullopt;
+  if (!Numeric(ParameterFormat(c, number)) || !ParseDecimalReal(text, physical))
+    return std::nullopt;
   std::uint16_t raw = 0, error = 0;
   PhysicalToRaw(c, physical, number, ValueTable::Parameter, raw, error);
   if (error != 0) return std::nullopt;
@@ -33,7 +29,7 @@ std::optional<std::uint16_t> FromPhysical(const Configuration& c, int number,
 
 std::optional<std::uint16_t> FromDecimal(const Configuration& c, int number,
                                          const std::string& text) {
-  const FormatDef& f = FormatOf(c, number);
+  const FormatDef& f = ParameterFormat(c, number);
   long value = 0;
   if (!Numeric(f) || !ParseDecimalInteger(text, value)) return std::nullopt;
   const bool fits =

@@ -1,5 +1,6 @@
 #include "link/converter_queries.h"
 
+#include <algorithm>
 #include <string>
 
 #include "link/commands.h"
@@ -24,6 +25,8 @@ constexpr int kBlockBytes = 16;
 constexpr int kCountersPerBlock = 15;
 constexpr int kEepromStatusVariable = 232;
 constexpr int kEepromStatusPauseMs = 100;
+constexpr std::uint8_t kInfoTextEnd = 0xFF;
+constexpr int kMaxInfoBlockBytes = 256;
 
 std::uint8_t Reply(const LinkContext& d, int i) {
   const auto& b = d.config.receiveBuffer;
@@ -38,6 +41,15 @@ std::string PrintableReply(const LinkContext& d, std::size_t limit) {
     if (b > 31 && text.size() < limit) text.push_back(static_cast<char>(b));
   }
   return text;
+}
+
+// Block 0 holds 255 bytes from 0x01FF00, block n 256 bytes from 0x020000 + 256 n.
+void SetInfoBlockCommand(LinkContext& d, int block) {
+  if (block == 0) {
+    SetCommand(d, command::kReadMemory, {0x00, 0xFF, 0x01, 0xFE});
+  } else {
+    SetCommand(d, command::kReadMemory, {0x00, static_cast<std::uint8_t>(block), 0x02, 0xFF});
+  }
 }
 
 }  // namespace
@@ -164,6 +176,23 @@ std::uint8_t ReadEepromStatus(LinkContext& d) {
   SendOnly(d);
   d.screen.delay(kEepromStatusPauseMs);
   return static_cast<std::uint8_t>(d.config.variableValues[kEepromStatusVariable] & 0xFF);
+}
+
+std::string ReadInfoText(LinkContext& d) {
+  std::string text;
+  for (int block = 0; block < kMaxInfoBlocks; ++block) {
+    SetInfoBlockCommand(d, block);
+    Transact(d, false, "");
+    if (d.link.transactionFailed) break;
+    // The reply's bytes before its checksum.
+    const int received = std::min<int>(d.link.receiveLength, kMaxInfoBlockBytes);
+    if (received <= 0) break;
+    const auto first = d.config.receiveBuffer.begin();
+    const auto end = std::find(first, first + received, kInfoTextEnd);
+    text.append(first, end);
+    if (end != first + received) break;
+  }
+  return text;
 }
 
 }  // namespace durnax

@@ -32,6 +32,13 @@ void ReadErrorSequence(LinkContext& d);
 // command::kEepromWritable, command::kIgnitionOff, or anything else (0 when no status came).
 std::uint8_t ReadEepromStatus(LinkContext& d);
 
+// The information text the converter keeps from address 0x01FF00 on, block by block up to
+// the end byte 0xFF. It ends with the block that holds the end byte, after a failed or empty
+// read, or after kMaxInfoBlocks blocks: a converter that never sends the end byte cannot
+// hold its reader. Whatever arrived before the end stays in the text.
+std::string ReadInfoText(LinkContext& d);
+constexpr int kMaxInfoBlocks = 64;
+
 // The version number in a tool version text: its digits and points read as one number
 // ("DURNAX V2.05" gives 2.05); 0 when they do not form a number.
 double ToolVersionNumber(const std::string& text);

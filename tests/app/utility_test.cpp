@@ -11,6 +11,7 @@
 #include "app/durnax.h"
 #include "app/utility_menu.h"
 #include "link/commands.h"
+#include "link/converter_queries.h"
 #include "platform/program_halt.h"
 #include "platform/secret_file.h"
 #include "sim/converter.h"

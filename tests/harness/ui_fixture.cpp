@@ -70,4 +70,11 @@ bool UiFixture::screenHas(const std::string& text) const {
   return ScreenContains(*machine_, text);
 }
 
+std::vector<std::string> TypedName(const std::string& name) {
+  std::vector<std::string> keys;
+  for (char c : name) keys.emplace_back(1, c);
+  keys.emplace_back("Enter");
+  return keys;
+}
+
 }  // namespace durnax::testing

@@ -51,4 +51,7 @@ class UiFixture : public InputScript {
   Micros idleSince_ = -1;
 };
 
+// The keys that type `name` into a field and end it with Enter.
+std::vector<std::string> TypedName(const std::string& name);
+
 }  // namespace durnax::testing
