@@ -8,6 +8,7 @@
 #include "diagram/diagram_search.h"
 #include "diagram/nice_scale.h"
 #include "diagram/pane_dialog.h"
+#include "diagram/timing_diagram.h"
 #include "graphics/buttons.h"
 #include "lists/mask_catalogue.h"
 #include "ui/key_codes.h"
@@ -33,12 +34,6 @@ void FitValueAxes(DiagramContext& d) {
   }
 }
 
-void ClearScreen(DiagramContext& d) {
-  GraphicsLibrary& lib = d.graphics.library;
-  lib.setViewport(0, 0, d.graphics.maxX, d.graphics.maxY, false);
-  lib.clearDevice();
-}
-
 void MarkPane(DiagramContext& d, int i) {
   const DiagramPane& p = d.diagram.panes[i];
   d.graphics.library.rectangle(2, p.top + 2, d.graphics.maxX - 2, p.bottom - 2);
@@ -57,7 +52,7 @@ void CopyTimeAxis(const DiagramPane& from, DiagramPane& to) {
 void AddPane(DiagramContext& d) {
   DiagramState& s = d.diagram;
   if (s.paneCount >= kMaxPanes) return;
-  ClearScreen(d);
+  ClearDiagramScreen(d);
   ++s.paneCount;
   s.panes[s.paneCount] = s.panes[0];
   FitValueAxes(d);
@@ -72,7 +67,7 @@ void DeletePane(DiagramContext& d) {
   if (d.ui.editorEscaped) return;
   std::copy(s.panes.begin() + s.selectedPane + 1, s.panes.begin() + s.paneCount + 1,
             s.panes.begin() + s.selectedPane);
-  ClearScreen(d);
+  ClearDiagramScreen(d);
   --s.paneCount;
   FitValueAxes(d);
   RedrawDiagram(d);
@@ -83,7 +78,7 @@ void ChoosePane(DiagramContext& d) {
   GraphicsLibrary& lib = d.graphics.library;
   d.ui.editorEscaped = false;
   s.selectedPane = 1;
-  lib.setViewport(0, 0, d.graphics.maxX, d.graphics.maxY, false);
+  UseWholeScreen(d);
   lib.setWriteMode(WriteMode::Xor);
   lib.setColor(colour::kYellow);
   lib.setLineThickness(LineThickness::Thick);
@@ -119,7 +114,7 @@ void ChangePane(DiagramContext& d) {
   } while (pane.paneMode != mode);
   if (pane.timeStart != oldStart) FindPaneStartPage(d, s.selectedPane);
   if (s.paneCount == 1) CopyTimeAxis(s.panes[1], s.panes[0]);
-  ClearScreen(d);
+  ClearDiagramScreen(d);
   RedrawDiagram(d);
 }
 
@@ -130,7 +125,7 @@ void EditTimeScale(DiagramContext& d) {
   PaneDialog(d, 0, kTimeScaleMask.name, "", kTimeScaleMask.list);
   if (!d.ui.editorEscaped)
     for (int i = 1; i <= s.paneCount; ++i) CopyTimeAxis(s.panes[0], s.panes[i]);
-  ClearScreen(d);
+  ClearDiagramScreen(d);
   RedrawDiagram(d);
 }
 

@@ -27,7 +27,7 @@ constexpr std::string_view kMeasureBar = "\x18 \x19 \x1A \x1B,mAx,mIn";
 constexpr std::string_view kWaitBar = "Wait";
 
 void DrawBar(DiagramContext& d, std::string_view bar) {
-  d.graphics.library.setViewport(0, 0, d.graphics.maxX, d.graphics.maxY, false);
+  UseWholeScreen(d);
   DrawButtonBar(d.graphics, bar);
 }
 
@@ -156,10 +156,17 @@ std::string TraceBaseName(std::string_view traceFileName) {
   return name;
 }
 
+void UseWholeScreen(DiagramContext& d) {
+  d.graphics.library.setViewport(0, 0, d.graphics.maxX, d.graphics.maxY, false);
+}
+
+void ClearDiagramScreen(DiagramContext& d) {
+  UseWholeScreen(d);
+  d.graphics.library.clearDevice();
+}
+
 void ShowDiagram(DiagramContext& d) {
-  GraphicsLibrary& lib = d.graphics.library;
-  lib.setViewport(0, 0, d.graphics.maxX, d.graphics.maxY, false);
-  lib.clearDevice();
+  ClearDiagramScreen(d);
   DrawMenuBar(d);
   RedrawDiagram(d);
 }
@@ -176,7 +183,7 @@ void RunTimingDiagram(DiagramContext& d) {
   d.config.CaptureFlag = false;
   PrepareDiagramData(d);
   GraphicsStart(d);
-  d.graphics.library.setViewport(0, 0, d.graphics.maxX, d.graphics.maxY, false);
+  UseWholeScreen(d);
   if (s.paneCount == 0) AddPane(d);
   s.diagramMenu = 1;
   s.selectedPane = 1;

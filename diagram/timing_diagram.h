@@ -12,6 +12,9 @@ void RunTimingDiagram(DiagramContext& d);
 void ShowDiagram(DiagramContext& d);
 // Between the main bar and the save bar.
 void SwitchMenu(DiagramContext& d);
+// The screen's commands draw in screen coordinates: the whole screen, without clipping.
+void UseWholeScreen(DiagramContext& d);
+void ClearDiagramScreen(DiagramContext& d);
 
 // The name a trace file's scale file goes by: the trace file's name up to its first ".",
 // at most a project name long.
