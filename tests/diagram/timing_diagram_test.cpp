@@ -286,6 +286,28 @@ TEST_F(TimingDiagramTest, ChoosingAPaneMarksItWithAFrameThatLeavesNoTrace) {
   EXPECT_EQ(vga.pixel(320, p2.top + 3), before[(p2.top + 3) * 640 + 320] ^ colour::kYellow);
 }
 
+// "Opt_y" fits the value axis of every pane with a curve to the recorded values and draws the
+// whole screen again, bar included.
+TEST_F(TimingDiagramTest, OptimiseFitsEveryPaneAndRedrawsTheScreen) {
+  d.config.variableDefs[1].name = "SPEED";
+  givePanes(2);
+  d.diagram.panes[1].curves[1] = 1;
+  d.diagram.panes[2].curves[1] = 1;
+  d.diagram.panes[2].yMin = Real6(-1000);
+  EXPECT_FALSE(run({"S", "O", "Tab", "O"}));
+  for (int i = 1; i <= 2; ++i) {
+    const DiagramPane& p = d.diagram.panes[i];
+    EXPECT_LE(p.yMin, Real6(0)) << i;
+    EXPECT_GT(p.yMin, Real6(-10)) << i;
+    EXPECT_GE(p.yMax, Real6(49)) << i;
+    EXPECT_LT(p.yMax, Real6(60)) << i;
+  }
+  EXPECT_TRUE(barShows(kMainBar));
+  const auto optimised = diagramPicture();
+  EXPECT_FALSE(run({}));
+  EXPECT_EQ(diagramPicture(), optimised);
+}
+
 TEST(TraceBaseName, TheNameUpToItsFirstPointAtMostSixteenCharacters) {
   const struct {
     const char* trace;
