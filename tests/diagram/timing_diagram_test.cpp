@@ -320,15 +320,28 @@ TEST(TraceBaseName, TheNameUpToItsFirstPointAtMostSixteenCharacters) {
   for (const auto& c : cases) EXPECT_EQ(TraceBaseName(c.trace), c.base) << c.trace;
 }
 
-TEST_F(TimingDiagramTest, SaveTraceWritesTheStoreAndReturnsToTheMainBar) {
+// "saveTrace" and "saveASCII" write their files over the diagram, which comes back as it
+// was, and return to the main bar.
+TEST_F(TimingDiagramTest, SaveTraceAndSaveAsciiWriteTheirFilesAndReturnToTheMainBar) {
+  d.config.variableDefs[1].name = "SPEED";
+  givePanes(2);
+  d.diagram.panes[2].curves[1] = 1;
   EXPECT_FALSE(run({"S"}));
   const auto picture = diagramPicture();
-  EXPECT_FALSE(run(Keys({"S", "T"}, "run")));
-  EXPECT_TRUE(exists("RUN.TRC"));
+  const struct {
+    const char* key;
+    const char* written;
+  } cases[] = {{"T", "RUN.TRC"}, {"A", "RUN_2.DIA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_FALSE(run(Keys({"S", c.key}, "run")));
+    EXPECT_TRUE(exists(c.written));
+    EXPECT_EQ(d.diagram.diagramMenu, 1);
+    EXPECT_TRUE(barShows(kMainBar));
+    EXPECT_EQ(diagramPicture(), picture);
+  }
   EXPECT_FALSE(exists("RUN.TIM"));
-  EXPECT_EQ(d.diagram.diagramMenu, 1);
-  EXPECT_TRUE(barShows(kMainBar));
-  EXPECT_EQ(diagramPicture(), picture);
+  EXPECT_FALSE(exists("RUN_1.DIA")) << "pane 1 has no curve";
 }
 
 // "saveBoth" writes the scale file under the trace file's name; cancelled, it writes
