@@ -2,7 +2,6 @@
 #include "platform/screen_image.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,46 +10,11 @@
 #include "platform/font/vga_font.h"
 #include "platform/little_endian.h"
 #include "tests/harness/file_text.h"
+#include "tests/harness/png_reader.h"
 #include "tests/harness/temp_dir.h"
 
 namespace durnax {
 namespace {
-
-std::uint32_t BigU32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         p[3];
-}
-
-// Reads back an 8-bit RGB PNG as written by EncodePng (filters None and Up).
-RgbImage DecodeOwnPng(const std::vector<std::uint8_t>& png) {
-  std::size_t at = 8;
-  RgbImage image;
-  std::vector<std::uint8_t> packed;
-  while (at + 12 <= png.size()) {
-    std::uint32_t length = BigU32(&png[at]);
-    std::string type(png.begin() + at + 4, png.begin() + at + 8);
-    const std::uint8_t* data = &png[at + 8];
-    uLong crc = crc32(crc32(0L, Z_NULL, 0), &png[at + 4], length + 4);
-    EXPECT_EQ(crc, BigU32(data + length)) << type;
-    if (type == "IHDR")
-      image = RgbImage(static_cast<int>(BigU32(data)), static_cast<int>(BigU32(data + 4)));
-    if (type == "IDAT") packed.insert(packed.end(), data, data + length);
-    at += 12 + length;
-  }
-  std::size_t stride = static_cast<std::size_t>(image.width) * 3;
-  std::vector<std::uint8_t> raw((stride + 1) * image.height);
-  uLongf size = raw.size();
-  EXPECT_EQ(uncompress(raw.data(), &size, packed.data(), packed.size()), Z_OK);
-  for (int y = 0; y < image.height; ++y) {
-    const std::uint8_t* row = &raw[y * (stride + 1)];
-    for (std::size_t i = 0; i < stride; ++i) {
-      std::uint8_t above = y > 0 ? image.pixels[(y - 1) * stride + i] : 0;
-      image.pixels[y * stride + i] =
-          static_cast<std::uint8_t>(row[1 + i] + (row[0] == 2 ? above : 0));
-    }
-  }
-  return image;
-}
 
 bool IsColour(const RgbImage& image, int x, int y, int pcColour) {
   VgaPlanes::Rgb c = VgaPlanes::DefaultPalette()[pcColour];
@@ -130,7 +94,7 @@ TEST(ScreenImage, PngHoldsExactlyThePicture) {
   std::vector<std::uint8_t> png = EncodePng(image);
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
-  EXPECT_EQ(DecodeOwnPng(png), image);
+  EXPECT_EQ(testing::DecodeOwnPng(png), image);
 
   testing::TempDir dir("png");
   std::string error;
