@@ -308,6 +308,59 @@ TEST_F(TimingDiagramTest, OptimiseFitsEveryPaneAndRedrawsTheScreen) {
   EXPECT_EQ(diagramPicture(), optimised);
 }
 
+// "Change" opens the dialog of the pane chosen on the screen, also when the choice is left
+// with Esc; a dialog that changes the mode opens again at once. With one pane the time
+// scale template follows it.
+TEST_F(TimingDiagramTest, ChangeOpensTheDialogOfTheChosenPane) {
+  struct Case {
+    int panes;
+    std::vector<std::string> keys;
+    std::vector<int> units;  // timeUnit of panes 0..n afterwards
+    int mode;                // paneMode of the last pane
+  };
+  const Case cases[] = {
+      {1, {"C", "A-b", "Enter", "F1"}, {1, 1}, kPaneOverTime},
+      {2, {"C", "Down", "Enter", "A-b", "Enter", "F1"}, {0, 0, 1}, kPaneOverTime},
+      {2, {"C", "Down", "Esc", "A-b", "Enter", "F1"}, {0, 0, 1}, kPaneOverTime},
+      {2, {"C", "Down", "Enter", "A-b", "Enter", "Esc"}, {0, 0, 0}, kPaneOverTime},
+      // The new mode ends the dialog, which opens again under its title: the unit is set
+      // in the second run.
+      {2, {"C", "Up", "Enter", "A-m", "Right", "Enter", "A-b", "Enter", "F1"}, {0, 0, 1}, kPaneXy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    d.diagram.panes[0].timeUnit = 0;
+    givePanes(c.panes);
+    EXPECT_FALSE(run(c.keys));
+    std::vector<int> units;
+    for (int i = 0; i <= c.panes; ++i) units.push_back(d.diagram.panes[i].timeUnit);
+    EXPECT_EQ(units, c.units);
+    EXPECT_EQ(d.diagram.panes[c.panes].paneMode, c.mode);
+    EXPECT_TRUE(barShows(kMainBar));
+  }
+}
+
+// "Time" edits the template; every pane then takes its time axis, also when the dialog was
+// left with Esc on its list (the template unchanged then).
+TEST_F(TimingDiagramTest, TimeGivesEveryPaneTheTemplatesTimeAxis) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    givePanes(3);
+    d.diagram.panes[0].timeUnit = 0;
+    d.diagram.panes[2].timeEnd = d.diagram.panes[0].timeEnd / 2;
+    d.diagram.panes[3].timeUnit = 2;
+    EXPECT_FALSE(run({"T", "A-b", "Enter", keep ? "F1" : "Esc"}));
+    const DiagramPane& t = d.diagram.panes[0];
+    EXPECT_EQ(t.timeUnit, keep ? 1 : 0);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(d.diagram.panes[i].timeUnit, t.timeUnit) << i;
+      EXPECT_EQ(d.diagram.panes[i].timeEnd, t.timeEnd) << i;
+    }
+    EXPECT_EQ(d.diagram.selectedPane, 0);
+    EXPECT_TRUE(barShows(kMainBar));
+  }
+}
+
 TEST(TraceBaseName, TheNameUpToItsFirstPointAtMostSixteenCharacters) {
   const struct {
     const char* trace;
