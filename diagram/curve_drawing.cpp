@@ -263,6 +263,9 @@ void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int /*i*/) {
   if (pane.paneMode == kPaneAxesOnly) return;
   const int v = pane.curves[c];
   FindPaneStart(d, pane, v);
+  // A backward search that found the very first record of the data has also reached the
+  // start of the data: that says nothing about the walk forward from it.
+  if (s.recordFound) s.dataEndReached = false;
   if (!s.recordFound) NextOfVariable(d, v);
   d.graphics.library.setColor(static_cast<std::uint8_t>(c + 9));
   if (!s.recordFound) return;

@@ -29,6 +29,8 @@ using testing::WriteFile;
 
 constexpr std::string_view kMainBar = "Change,Add,Delete,Time,Opt_y,Save,Measure";
 constexpr std::string_view kSaveBar = "saveTrace,saveScale,saveBoth,Loadtrace,saveASCII";
+// The legends stand in the top rows of a pane.
+constexpr int kLegendRows = 16;
 
 std::vector<std::string> Keys(std::vector<std::string> keys, const std::string& typed = "",
                               std::vector<std::string> after = {}) {
@@ -304,6 +306,15 @@ TEST_F(TimingDiagramTest, OptimiseFitsEveryPaneAndRedrawsTheScreen) {
   }
   EXPECT_TRUE(barShows(kMainBar));
   const auto optimised = diagramPicture();
+  // The variable holds the first record of the data: each pane shows its curve, more than
+  // the short line of its legend.
+  for (int i = 1; i <= 2; ++i) {
+    const DiagramPane& p = d.diagram.panes[i];
+    int curve = 0;
+    for (int y = p.top + kLegendRows; y < p.bottom; ++y)
+      for (int x = 0; x < 640; ++x) curve += optimised[y * 640 + x] == colour::kLightGreen;
+    EXPECT_GT(curve, 100) << i;
+  }
   EXPECT_FALSE(run({}));
   EXPECT_EQ(diagramPicture(), optimised);
 }

@@ -148,6 +148,21 @@ TEST(TimingDiagramScript, RecordedTraceShownMeasuredOptimisedSavedAndLoadedAgain
     EXPECT_EQ(p.timeUnit, 1) << i;
   }
 
+  // Each pane shows its curve, in curve 1's light green, beyond the short line of its legend.
+  const RgbImage shown = testing::DecodeOwnPng(Bytes(ReadFile(dir.path() / "saved.png")));
+  ASSERT_EQ(shown.height, 480);
+  const VgaPlanes::Rgb green = VgaPlanes::DefaultPalette()[colour::kLightGreen];
+  for (int i = 1; i <= 4; ++i) {
+    const DiagramPane p = DecodePane(tim + 17 + i * kPaneRecordBytes);
+    int lit = 0;
+    for (int y = p.top + 16; y < p.bottom; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::uint8_t* px = shown.at(x, y);
+        lit += px[0] == Dac6To8(green.r) && px[1] == Dac6To8(green.g) && px[2] == Dac6To8(green.b);
+      }
+    EXPECT_GT(lit, 100) << "pane " << i;
+  }
+
   // The text export: one file per pane, headed by its curve.
   const char* heads[] = {"N_MOTOR [1/min]", "SPEED [km/h]", "THROTTLE [%]", "U_BAT [V]"};
   for (int j = 1; j <= 4; ++j) {
