@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,15 @@ TEST(TimingDiagramScript, RecordedTraceShownMeasuredOptimisedSavedAndLoadedAgain
     EXPECT_EQ(p.timeEnd, 50000) << i;
     EXPECT_EQ(p.timeUnit, 1) << i;
   }
+
+  // "Opt_y" fitted the value axis of N_MOTOR (raw values are 1/min) to what was recorded.
+  std::int16_t low = 32767, high = -32768;
+  for (const TraceRecord& r : records)
+    if (r.variable == 2) low = std::min(low, r.value), high = std::max(high, r.value);
+  const DiagramPane motor = DecodePane(tim + 17 + kPaneRecordBytes);
+  EXPECT_LE(motor.yMin, Real6(low));
+  EXPECT_GE(motor.yMax, Real6(high));
+  EXPECT_LT(motor.yMax - motor.yMin, Real6(2 * (high - low)));
 
   // Each pane shows its curve, in curve 1's light green, beyond the short line of its legend.
   const RgbImage shown = testing::DecodeOwnPng(Bytes(ReadFile(dir.path() / "saved.png")));
