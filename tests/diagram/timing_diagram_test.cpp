@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,6 +192,31 @@ TEST_F(TimingDiagramTest, TheBarsAndTheirKeys) {
   EXPECT_FALSE(exists("DEFAULT.TIM"));
   for (const auto& keys : {Keys({"Esc"}), Keys({"S", "Esc"}), Keys({"Tab", "Tab", "Esc"})})
     EXPECT_TRUE(run(keys));
+}
+
+// F10 shows the help page of the bar; the diagram comes back as it was (but for its top
+// row, which the way back to graphics draws as a line).
+TEST_F(TimingDiagramTest, HelpPageOfEachBar) {
+  const struct {
+    std::vector<std::string> keys;
+    const char* page;  // a line of the page
+    std::string_view bar;
+  } cases[] = {
+      {{"F10", "Esc"}, "  C  Change   settings of a pane", kMainBar},
+      {{"S", "F10", "Esc"}, "Timing Save  (save bar of the timing diagram)", kSaveBar},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_FALSE(run(std::vector<std::string>(c.keys.begin(), c.keys.end() - 2)));
+    const auto picture = diagramPicture();
+    f.ui.watchFor(c.page);
+    EXPECT_FALSE(run(c.keys));
+    EXPECT_TRUE(f.ui.saw(c.page));
+    EXPECT_FALSE(TextScreenShown(d));
+    EXPECT_TRUE(barShows(c.bar));
+    const auto back = diagramPicture();
+    EXPECT_TRUE(std::equal(back.begin() + 640, back.end(), picture.begin() + 640));
+  }
 }
 
 // "S" on the main bar only opens the save bar; there it writes the scale file and the save
