@@ -57,6 +57,8 @@ void AddPane(DiagramContext& d) {
   s.panes[s.paneCount] = s.panes[0];
   FitValueAxes(d);
   InitPane(d, s.paneCount);
+  // The drawing searches from this page: found once here, not from the oldest data each time.
+  FindPaneStartPage(d, s.paneCount);
   RedrawDiagram(d);
 }
 
@@ -122,7 +124,11 @@ void EditTimeScale(DiagramContext& d) {
   DiagramState& s = d.diagram;
   s.selectedPane = 0;
   d.ui.editorEscaped = false;
+  const std::int32_t oldStart = s.panes[0].timeStart;
   PaneDialog(d, 0, kTimeScaleMask.name, "", kTimeScaleMask.list);
+  // Every pane takes the template's start page with its time axis: it must belong to the
+  // new start.
+  if (s.panes[0].timeStart != oldStart) FindPaneStartPage(d, 0);
   if (!d.ui.editorEscaped)
     for (int i = 1; i <= s.paneCount; ++i) CopyTimeAxis(s.panes[0], s.panes[i]);
   ClearDiagramScreen(d);

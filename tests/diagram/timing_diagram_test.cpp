@@ -117,7 +117,7 @@ class TimingDiagramTest : public ::testing::Test {
   }
   bool exists(const char* name) { return fs::exists(f.ui.directory() / name); }
 
-  TraceStoreFixture f{16};
+  TraceStoreFixture f{64};
   Durnax& d = f.d();
 };
 
@@ -395,6 +395,28 @@ TEST_F(TimingDiagramTest, TimeGivesEveryPaneTheTemplatesTimeAxis) {
     }
     EXPECT_EQ(d.diagram.selectedPane, 0);
     EXPECT_TRUE(barShows(kMainBar));
+  }
+}
+
+// A new start of the time axis comes with the store page that the drawing's searches start
+// from, for the template, every pane and a pane added later.
+TEST_F(TimingDiagramTest, TheTimeAxisCarriesTheStartPageOfItsStart) {
+  for (int i = 300; i < 4000; ++i) {
+    AppendTraceRecord(d.link, TraceRecord{1, 0, static_cast<std::uint32_t>(i * 100)});
+    FlushTraceRing(d);
+  }
+  givePanes(2);
+  DiagramPane& t = d.diagram.panes[0];
+  t.timeStart = 0;
+  t.timeEnd = 400000;
+  t.timeStep = 50000;
+  t.timeUnit = 1;
+  // 25 s lies on page 2 (from 20.48 s); the search for the record before it starts on page 3.
+  EXPECT_FALSE(run(Keys({"T", "A-t", "Down", "Enter"}, "25", {"F1", "A"})));
+  ASSERT_EQ(d.diagram.paneCount, 3);
+  for (int i = 0; i <= 3; ++i) {
+    EXPECT_EQ(d.diagram.panes[i].timeStart, 250000) << i;
+    EXPECT_EQ(d.diagram.panes[i].startPage, 3u * 8192) << i;
   }
 }
 
