@@ -48,23 +48,16 @@ constexpr int kRealDecimals = 2;
 constexpr int kTimeWidth = 8;
 constexpr std::string_view kHelpTopic = "Change Window Menu";
 
-constexpr std::uint8_t kAltV = key::kExtendedBase + 0x2F;
-constexpr std::uint8_t kAltY = key::kExtendedBase + 0x15;
-constexpr std::uint8_t kAltT = key::kExtendedBase + 0x14;
-constexpr std::uint8_t kAltX = key::kExtendedBase + 0x2D;
-constexpr std::uint8_t kAltM = key::kExtendedBase + 0x32;
-constexpr std::uint8_t kAltB = key::kExtendedBase + 0x30;
-
 struct Jump {
   std::uint8_t key;
   int letter;
 };
-constexpr std::array<Jump, 6> kJumps = {{{kAltV, kFirstCurve},
-                                         {kAltY, kYMax},
-                                         {kAltT, kTimeEnd},
-                                         {kAltX, kXMax},
-                                         {kAltM, kFirstMode},
-                                         {kAltB, kSecondsUnit}}};
+constexpr std::array<Jump, 6> kJumps = {{{key::kAltV, kFirstCurve},
+                                         {key::kAltY, kYMax},
+                                         {key::kAltT, kTimeEnd},
+                                         {key::kAltX, kXMax},
+                                         {key::kAltM, kFirstMode},
+                                         {key::kAltB, kSecondsUnit}}};
 
 // One run of the dialog: where the mask's fields lie, the list over it and the pane being
 // edited, which reaches the panes only when the dialog ends well.

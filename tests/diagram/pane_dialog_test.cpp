@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "app/durnax.h"
+#include "app/program.h"
+#include "diagram/diagram_search.h"
 #include "graphics/graphics_screen.h"
+#include "link/trace_record.h"
 #include "lists/mask_catalogue.h"
 #include "platform/program_halt.h"
+#include "store/xms_store.h"
+#include "tests/harness/file_text.h"
 #include "tests/harness/graphics_cells.h"
 #include "tests/harness/ui_fixture.h"
 
@@ -61,6 +66,14 @@ class DialogFixture : public UiFixture {
   }
 
   DiagramPane& pane() { return d().diagram.panes[1]; }
+
+  // The screen as it stood at the second wait for a key.
+  VgaPlanes secondWait;
+  int waits = 0;
+  void onInputWait(Machine& m) override {
+    if (m.keyboard.empty() && ++waits == 2) secondWait = m.vga;
+    UiFixture::onInputWait(m);
+  }
 
   // Runs the dialog on pane 1 (or the time scale on pane 0) with these keys.
   void run(const std::vector<std::string>& keys, int a = 1) {
@@ -221,6 +234,37 @@ TEST(PaneDialog, FieldEdits) {
   }
 }
 
+TEST(PaneDialog, F2OptimisesThePaneItselfAlsoWhenLeftWithEsc) {
+  DialogFixture f;
+  Durnax& d = f.d();
+  d.traceStore.sizeKb = 16;
+  ReserveTraceStore(d);
+  // Speed from 10 to 90, Torque far above; the data on page 0, the empty page 1 the oldest.
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i <= 8; ++i)
+    for (const TraceRecord& r :
+         {TraceRecord{kSpeed, static_cast<std::int16_t>(10 + 10 * i), 1000u + 100u * i},
+          TraceRecord{kTorque, static_cast<std::int16_t>(5000 + i), 1050u + 100u * i}}) {
+      const auto b = EncodeTraceRecord(r);
+      bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+  XmsStore(d, bytes.data(), d.traceStore.handle, 0, static_cast<std::uint32_t>(bytes.size()));
+  d.traceStore.writePos = 8192;
+  PrepareDiagramData(d);
+
+  // Torque taken out of the dialog's copy, then opt_Y over Speed alone: NiceScale of 10..90
+  // on 439 rows gives 8..92 in steps of 4.
+  f.run({"Down", "Enter", "Backspace", "Enter", "F2", "Esc"});
+  DiagramPane expected = DefaultPane();
+  expected.curves = {0, kSpeed, 0, 0, 0};
+  expected.curveBits = f.pane().curveBits;
+  expected.yMin = 8;
+  expected.yMax = 92;
+  expected.yStep = 4;
+  EXPECT_TRUE(SamePane(f.pane(), expected));
+  EXPECT_NE(f.maskLine(10).find("   92.00"), std::string::npos) << f.dialogRows();
+}
+
 TEST(PaneDialog, AValueWiderThanItsFieldIsShownCutWithAMark) {
   DialogFixture f;
   f.pane().yMax = Real6::FromDouble(12345678.9);
@@ -228,6 +272,29 @@ TEST(PaneDialog, AValueWiderThanItsFieldIsShownCutWithAMark) {
   f.run({"Esc"});
   // "12345678.90" in a field of ten: nine characters and the mark, the closing box intact.
   EXPECT_NE(f.maskLine(10).find("12345678.\xAF    end"), std::string::npos) << f.dialogRows();
+}
+
+TEST(PaneDialog, ANameWiderThanItsFieldIsShownCutAndChosenFromInFull) {
+  DialogFixture f;
+  Configuration& c = f.d().config;
+  c.variableDefs[kSpeed].name = "Speed limit rear";
+  c.variableDefs[kCurrent].name = "Speed";
+  SortVariables(c);
+  // A mask of the project's own with fields of six characters below its heading.
+  const std::string pick = "\x9D", edit = "\x9C";
+  testing::WriteFile(f.directory() / "DURNAX.MSK", "#Timing Default\r\nNarrow\r\n " + pick +
+                                                       "A     " + pick + " " + edit + "E     " +
+                                                       edit + "\r\n");
+  // The chooser's search line starts from the whole name.
+  f.run({"Enter", "Enter", "Esc"});
+  EXPECT_EQ(f.pane().curves[1], kSpeed);
+  EXPECT_NE(f.maskLine(1).find("Speed\xAF   400\xAF"), std::string::npos) << f.dialogRows();
+  bool shown = false;
+  for (int row = 1; row <= 40; ++row)
+    for (std::uint8_t ink : {colour::kBlack, colour::kWhite})
+      shown = shown || GraphicsCells(f.secondWait, 1, row, 80, ink).find("Speed limit rear") !=
+                           std::string::npos;
+  EXPECT_TRUE(shown);
 }
 
 TEST(PaneDialog, TimeScaleDialogEditsPaneZero) {
