@@ -219,6 +219,18 @@ TEST_F(TimingDiagramTest, HelpPageOfEachBar) {
   }
 }
 
+// "Measure" without a curve to measure returns (after its warning) to the diagram as it was,
+// with the main bar.
+TEST_F(TimingDiagramTest, MeasureWithoutCurvesSaysSoAndKeepsThePicture) {
+  givePanes(2);
+  EXPECT_FALSE(run({}));
+  const auto picture = diagramPicture();
+  EXPECT_FALSE(run({"M"}));
+  EXPECT_TRUE(barShows(kMainBar));
+  const auto back = diagramPicture();
+  EXPECT_TRUE(std::equal(back.begin() + 640, back.end(), picture.begin() + 640));
+}
+
 // "S" on the main bar only opens the save bar; there it writes the scale file and the save
 // bar stays.
 TEST_F(TimingDiagramTest, SaveScaleWritesTheProjectsScaleFileAndKeepsTheSaveBar) {
