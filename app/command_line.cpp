@@ -3,6 +3,7 @@
 #include "app/durnax.h"
 #include "config/file_operations.h"
 #include "config/project_name.h"
+#include "diagram/scale_file.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 
@@ -47,6 +48,7 @@ void ParseCommandLine(Durnax& d) {
   d.ui.debugMode = false;
   for (const auto& a : args)
     if (a == "debug") d.ui.debugMode = true;
+  LoadScaleFile(d);
 }
 
 std::string DocuFileNameFor(const std::string& configName) {

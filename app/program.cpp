@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "app/settings_file.h"
 #include "config/config_files.h"
+#include "diagram/diagram_search.h"
 #include "editors/parameter_editor.h"
 #include "graphics/graphics_screen.h"
 #include "link/receive_interrupt.h"
@@ -118,6 +119,7 @@ void StartUpUnits(Durnax& d) {
     d.machine.halt(0);
   }
   ResetReceiveState(d.link);
+  ResetDiagram(d);
   ExtendedMemoryStartCheck(d);
   ResetDumpState(d);
   ResetParameterEditorState(d);
