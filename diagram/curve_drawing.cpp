@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "diagram/diagram_search.h"
 #include "graphics/graphics_text.h"
 #include "graphics/markers.h"
+#include "trace/trace_pages.h"
 
 namespace durnax {
 namespace {
@@ -84,57 +86,60 @@ class TimeColumns {
   int x_ = 0;
 };
 
-// Draws the polyline of one curve in the viewport of its pane. Consecutive lines within one
-// pixel column join into one vertical line from their lowest to their highest row, the
-// same pixels in one colour; with markers every line is drawn in its order, as a marker
+// The polyline of one curve, kept until it is drawn in its turn: the curves of a pane are
+// read together but drawn one after the other, each over the ones before. Consecutive lines
+// within one pixel column join into one vertical line from their lowest to their highest
+// row, the same pixels in one colour; with markers every line keeps its place, as a marker
 // covers the lines under it.
-class CurvePen {
+class CurvePath {
  public:
-  CurvePen(GraphicsState& g, int marker, bool markers)
-      : g_(g),
-        marker_(marker),
-        markers_(markers),
-        join_(!markers && g.library.writeMode() == WriteMode::Copy &&
-              g.library.lineThickness() == LineThickness::Normal) {}
-  ~CurvePen() { flush(); }
+  CurvePath(bool markers, bool join) : markers_(markers), join_(join && !markers) {}
 
   void point(int x, int y) {
-    if (markers_) PutMarker(g_, x, y, marker_);
+    if (markers_) steps_.push_back({Step::kMarker, x, y, x, y});
   }
   void line(int x1, int y1, int x2, int y2) {
+    Step* last = steps_.empty() ? nullptr : &steps_.back();
     if (join_ && x1 == x2) {
-      if (open_ && x1 == x_) {
-        low_ = std::min({low_, y1, y2});
-        high_ = std::max({high_, y1, y2});
-        return;
+      if (last && last->kind == Step::kColumn && last->x1 == x1) {
+        last->y1 = std::min({last->y1, y1, y2});
+        last->y2 = std::max({last->y2, y1, y2});
+      } else {
+        steps_.push_back({Step::kColumn, x1, std::min(y1, y2), x1, std::max(y1, y2)});
       }
-      flush();
-      open_ = true;
-      x_ = x1;
-      low_ = std::min(y1, y2);
-      high_ = std::max(y1, y2);
       return;
     }
-    flush();
-    g_.library.line(x1, y1, x2, y2);
+    steps_.push_back({Step::kLine, x1, y1, x2, y2});
+  }
+  // In the current colour, write mode and viewport.
+  void draw(GraphicsState& g, int marker) const {
+    GraphicsLibrary& lib = g.library;
+    // Rows beyond the viewport are clipped anyway; leaving them out saves the walk.
+    const int below = lib.viewport().height() + 1;
+    for (const Step& s : steps_) {
+      switch (s.kind) {
+        case Step::kMarker:
+          PutMarker(g, s.x1, s.y1, marker);
+          break;
+        case Step::kColumn:
+          if (std::max(s.y1, -1) <= std::min(s.y2, below))
+            lib.line(s.x1, std::max(s.y1, -1), s.x1, std::min(s.y2, below));
+          break;
+        case Step::kLine:
+          lib.line(s.x1, s.y1, s.x2, s.y2);
+          break;
+      }
+    }
   }
 
  private:
-  void flush() {
-    if (!open_) return;
-    open_ = false;
-    // Rows beyond the viewport are clipped anyway; leaving them out saves the walk.
-    const Viewport& v = g_.library.viewport();
-    const int low = std::max(low_, -1), high = std::min(high_, v.height() + 1);
-    if (low <= high) g_.library.line(x_, low, x_, high);
-  }
-
-  GraphicsState& g_;
-  int marker_;
+  struct Step {
+    enum Kind : std::uint8_t { kMarker, kColumn, kLine } kind;
+    int x1, y1, x2, y2;
+  };
   bool markers_;
   bool join_;
-  bool open_ = false;
-  int x_ = 0, low_ = 0, high_ = 0;
+  std::vector<Step> steps_;
 };
 
 const VariableDef& Variable(const Configuration& c, int v) {
@@ -154,43 +159,125 @@ void DrawLegend(DiagramContext& d, const DiagramPane& pane, int c) {
   LabelAt(g, x + 5, kLegendRow, text, 6);
 }
 
-// Curve v over time from the record found, which lies left of the pane or is the first
-// record of v. Two records with one time stamp are drawn a time unit apart.
-void DrawTimeCurve(DiagramContext& d, const PaneScale& scale, int v, CurvePen& pen) {
-  DiagramState& s = d.diagram;
-  TimeColumns columns(scale, s.dataStartTime);
-  RawPixels rows([&](std::uint16_t raw) {
-    return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
-  });
-  std::int32_t prevT = s.foundTime;
-  int prevX = columns(prevT);
-  int prevY = rows(s.foundValue);
-  pen.point(prevX, prevY);
-  // The last record of the data is drawn too, and no search goes past it.
-  if (s.dataEndReached) return;
-  NextOfVariable(d, v);
-  while (s.recordFound) {
-    if (s.foundTime <= prevT && prevT < std::numeric_limits<std::int32_t>::max())
-      s.foundTime = prevT + 1;
-    prevT = s.foundTime;
-    const int x = columns(prevT);
-    const int y = rows(s.foundValue);
-    if (x >= prevX) pen.line(prevX, prevY, x, y);
-    pen.point(x, y);
-    prevX = x;
-    prevY = y;
-    if (s.dataEndReached || x > d.graphics.maxX) return;
-    NextOfVariable(d, v);
+// A record's place in the data, counted in records from the first record of dataStart's page
+// along the ring of pages.
+std::int64_t DataIndex(const DiagramContext& d, const StorePos& p) {
+  const std::uint32_t size = d.traceStore.sizeBytes;
+  const std::uint32_t pages =
+      (p.page + size - d.trace.data.dataStart.page) % size / kTracePageBytes;
+  return std::int64_t{pages} * kTraceRingHalf + p.index;
+}
+
+// One curve over time: the records of v from its first point on, until the first point right
+// of the pane or the end of the data. Two records with one time stamp are drawn a time unit
+// apart.
+class TimeCurve {
+ public:
+  TimeCurve(DiagramContext& d, const PaneScale& scale, int c, int v, bool join)
+      : c_(c),
+        v_(v),
+        maxX_(d.graphics.maxX),
+        columns_(scale, d.diagram.dataStartTime),
+        rows_([&d, &scale, v](std::uint16_t raw) {
+          return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
+        }),
+        path_(d.diagram.markersOn, join) {}
+
+  int curve() const { return c_; }
+  int variable() const { return v_; }
+  bool done() const { return done_; }
+  // The first record of v at or after this place of the data belongs to the curve.
+  std::int64_t from() const { return from_; }
+  const CurvePath& path() const { return path_; }
+
+  // The record of v found by the searches, just before the cursor.
+  void start(DiagramContext& d) {
+    const DiagramState& s = d.diagram;
+    if (!s.recordFound) return;
+    prevT_ = s.foundTime;
+    prevX_ = columns_(prevT_);
+    prevY_ = rows_(s.foundValue);
+    path_.point(prevX_, prevY_);
+    // The last record of the data is drawn too, and nothing is read past it.
+    done_ = s.dataEndReached;
+    from_ = DataIndex(d, d.trace.data.readPos);
+  }
+  void take(std::int32_t time, std::int32_t value) {
+    if (time <= prevT_ && prevT_ < std::numeric_limits<std::int32_t>::max()) time = prevT_ + 1;
+    prevT_ = time;
+    const int x = columns_(time);
+    const int y = rows_(value);
+    if (x >= prevX_) path_.line(prevX_, prevY_, x, y);
+    path_.point(x, y);
+    prevX_ = x;
+    prevY_ = y;
+    done_ = x > maxX_;
+  }
+
+ private:
+  int c_, v_, maxX_;
+  TimeColumns columns_;
+  RawPixels rows_;
+  CurvePath path_;
+  bool done_ = true;
+  std::int64_t from_ = 0;
+  std::int32_t prevT_ = 0;
+  int prevX_ = 0, prevY_ = 0;
+};
+
+// The curves of a pane over time take their records in one walk through the store, page by
+// page, from the first curve's start to the end of the data or until every curve is done;
+// each gets the records of its variable from its own first point on, as its own search
+// would find them.
+void ReadTimeCurves(DiagramContext& d, std::vector<TimeCurve>& curves) {
+  std::array<std::uint8_t, 256> wanted{};  // by variable: the bits of the curves that take it
+  std::int64_t first = std::numeric_limits<std::int64_t>::max();
+  int active = 0;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const int v = curves[k].variable();
+    if (curves[k].done() || v < 0 || v >= static_cast<int>(wanted.size())) continue;
+    ++active;
+    wanted[static_cast<std::size_t>(v)] |= static_cast<std::uint8_t>(1u << k);
+    first = std::min(first, curves[k].from());
+  }
+  if (active == 0) return;
+
+  TraceDataRange& r = d.trace.data;
+  const std::int64_t end = DataIndex(d, r.dataEnd);
+  std::int64_t at = first;
+  int index = static_cast<int>(at % kTraceRingHalf);
+  const std::uint32_t size = d.traceStore.sizeBytes;
+  LoadPage(d, static_cast<std::uint32_t>(
+                  (r.dataStart.page + at / kTraceRingHalf * kTracePageBytes) % size));
+  while (at <= end) {
+    const int last = static_cast<int>(std::min<std::int64_t>(kTraceRingHalf - 1, index + end - at));
+    for (int i = index; i <= last; ++i) {
+      const TraceRecord& record = r.page[static_cast<std::size_t>(i)];
+      if (record.variable >= wanted.size() || wanted[record.variable] == 0) continue;
+      const std::int64_t here = at + (i - index);
+      for (std::size_t k = 0; k < curves.size(); ++k) {
+        TimeCurve& curve = curves[k];
+        if ((wanted[record.variable] >> k & 1) == 0 || here < curve.from()) continue;
+        curve.take(static_cast<std::int32_t>(record.time), record.value);
+        if (!curve.done()) continue;
+        wanted[record.variable] &= static_cast<std::uint8_t>(~(1u << k));
+        if (--active == 0) return;
+      }
+    }
+    at += last - index + 1;
+    index = 0;
+    if (at <= end) NextPage(d);
   }
 }
 
 // Curve v over curve 1: each point joins the latest value of curve 1 with the next value of
 // v, or values of both with one time stamp. Ends after the pane's right edge in time.
 void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& scale, int c,
-                 CurvePen& pen) {
+                 CurvePath& pen) {
   DiagramState& s = d.diagram;
   const int v = pane.curves[c];
   const int xv = pane.curves[1];
+  // Curve 1 itself is shown by its legend only.
   if (xv == v || s.dataEndReached) return;
   std::int32_t yT = s.foundTime, yRaw = s.foundValue;
   const std::int64_t tLimit = std::int64_t{pane.timeEnd} + s.dataStartTime;
@@ -253,27 +340,67 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
   }
 }
 
+// The searches that put curve c at its first point: the record left of the pane or the first
+// record of v. The forward search finds the record the backward one stopped at once more, so
+// that it is drawn once and the cursor stands after it.
+void FindFirstPoint(DiagramContext& d, const DiagramPane& pane, int c) {
+  const int v = pane.curves[c];
+  FindPaneStart(d, pane, v);
+  NextOfVariable(d, v);
+}
+
+// Copy mode with thin lines, as the diagram draws: lines in one column may join.
+bool Joinable(const GraphicsLibrary& lib) {
+  return lib.writeMode() == WriteMode::Copy && lib.lineThickness() == LineThickness::Normal;
+}
+
+void DrawCurves(DiagramContext& d, const DiagramPane& pane, const std::vector<int>& which) {
+  GraphicsState& g = d.graphics;
+  const PaneScale scale = PaneScaling(d, pane);
+  const bool join = Joinable(g.library);
+  if (pane.paneMode == kPaneAxesOnly) {
+    for (int c : which) DrawLegend(d, pane, c);
+    return;
+  }
+  if (pane.paneMode == kPaneXy) {
+    for (int c : which) {
+      DrawLegend(d, pane, c);
+      FindFirstPoint(d, pane, c);
+      g.library.setColor(static_cast<std::uint8_t>(c + 9));
+      if (!d.diagram.recordFound) continue;
+      CurvePath path(d.diagram.markersOn, join);
+      DrawXyCurve(d, pane, scale, c, path);
+      path.draw(g, c + 9);
+    }
+    return;
+  }
+  std::vector<TimeCurve> curves;
+  curves.reserve(which.size());
+  for (int c : which) {
+    curves.emplace_back(d, scale, c, pane.curves[c], join);
+    FindFirstPoint(d, pane, c);
+    curves.back().start(d);
+  }
+  ReadTimeCurves(d, curves);
+  for (const TimeCurve& curve : curves) {
+    DrawLegend(d, pane, curve.curve());
+    g.library.setColor(static_cast<std::uint8_t>(curve.curve() + 9));
+    curve.path().draw(g, curve.curve() + 9);
+  }
+}
+
 }  // namespace
 
 void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int /*i*/) {
   if (c < 1 || c > 4) return;
-  DiagramState& s = d.diagram;
-  const PaneScale scale = PaneScaling(d, pane);
-  DrawLegend(d, pane, c);
-  if (pane.paneMode == kPaneAxesOnly) return;
-  const int v = pane.curves[c];
-  FindPaneStart(d, pane, v);
-  // A backward search that found the very first record of the data has also reached the
-  // start of the data: that says nothing about the walk forward from it.
-  if (s.recordFound) s.dataEndReached = false;
-  if (!s.recordFound) NextOfVariable(d, v);
-  d.graphics.library.setColor(static_cast<std::uint8_t>(c + 9));
-  if (!s.recordFound) return;
-  CurvePen pen(d.graphics, c + 9, s.markersOn);
-  if (pane.paneMode == kPaneXy)
-    DrawXyCurve(d, pane, scale, c, pen);
-  else
-    DrawTimeCurve(d, scale, v, pen);
+  DrawCurves(d, pane, {c});
+}
+
+void DrawPaneCurves(DiagramContext& d, const DiagramPane& pane) {
+  std::vector<int> defined;
+  for (int c = 1; c <= 4; ++c)
+    if (CurveDefined(d, pane, c)) defined.push_back(c);
+  DrawCurves(d, pane, defined);
 }
 
 }  // namespace durnax

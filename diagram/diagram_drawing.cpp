@@ -5,7 +5,6 @@
 #include <string>
 
 #include "diagram/diagram_context.h"
-#include "diagram/diagram_search.h"
 #include "diagram/nice_scale.h"
 #include "diagram/time_text.h"
 #include "graphics/graphics_text.h"
@@ -82,8 +81,7 @@ void RedrawDiagram(DiagramContext& d) {
     DrawPaneFrame(d, i);
     if (!PaneScaleValid(pane)) continue;
     lib.setViewport(kPlotLeft, pane.top, g.maxX, pane.bottom, true);
-    for (int c = 1; c <= 4; ++c)
-      if (CurveDefined(d, pane, c)) DrawCurve(d, pane, c, i);
+    DrawPaneCurves(d, pane);
     lib.setViewport(0, 0, g.maxX, g.maxY, false);
   }
 }

@@ -36,6 +36,9 @@ inline constexpr int kMaxAxisTicks = 1000;
 inline constexpr int kPlotLeft = 50;
 // Legend and curve c (1..4) of pane i; the caller has set the pane's viewport.
 void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int i);
+// Legends and curves of every defined curve of the pane, as DrawCurve for each in turn; the
+// curves of a pane over time read the store in one walk.
+void DrawPaneCurves(DiagramContext& d, const DiagramPane& pane);
 // The value axis (and in an X-Y pane the horizontal axis) of pane i from the recorded data.
 void OptimiseY(DiagramContext& d, int i);
 
