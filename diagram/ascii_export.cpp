@@ -140,11 +140,7 @@ void ExportAscii(DiagramContext& d) {
     PaneExport pane(d, d.diagram.panes[j]);
     if (pane.empty()) continue;
     fileName[digitAt] = static_cast<char>('0' + j);
-    std::string error;
-    if (!d.machine.files.writeReplace(fileName, pane.text(), &error)) {
-      WarnFileError(d, "Cannot write", fileName, error);
-      break;
-    }
+    if (!WriteFileOrWarn(d, fileName, pane.text())) break;
   }
   CloseWindow(d);
 }

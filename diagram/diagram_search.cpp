@@ -25,6 +25,14 @@ std::uint32_t PageLimit(const DiagramContext& d) {
   return d.traceStore.sizeBytes / kTracePageBytes + 1;
 }
 
+// Clears the results of the last search; without a store there is nothing to search, and
+// the search has reached the end at once.
+bool StartSearch(DiagramContext& d) {
+  d.diagram.recordFound = false;
+  d.diagram.dataEndReached = !TraceStoreHeld(d);
+  return !d.diagram.dataEndReached;
+}
+
 void Found(DiagramContext& d, const TraceRecord& r) {
   d.diagram.foundValue = r.value;
   d.diagram.foundTime = static_cast<std::int32_t>(r.time);
@@ -32,17 +40,14 @@ void Found(DiagramContext& d, const TraceRecord& r) {
 }
 
 // Runs `matches` over the records forward from the cursor until one matches or the end of
-// the data has been examined; the cursor is left after the record found.
+// the data has been examined; the cursor is left after the record found. A page is scanned
+// in one loop up to the end of the data, if that lies on it: the diagram reads the whole
+// store this way for every curve it draws.
 template <typename Matches>
 void SearchForward(DiagramContext& d, Matches matches) {
+  if (!StartSearch(d)) return;
   DiagramState& s = d.diagram;
   TraceDataRange& r = d.trace.data;
-  s.recordFound = false;
-  s.dataEndReached = false;
-  if (!TraceStoreHeld(d)) {
-    s.dataEndReached = true;
-    return;
-  }
   if (r.readPos.index < 0) r.readPos.index = 0;
   std::uint32_t pages = 0;
   for (;;) {
@@ -54,11 +59,22 @@ void SearchForward(DiagramContext& d, Matches matches) {
       r.readPos.index = 0;
       NextPage(d);
     }
-    const TraceRecord& record = r.page[r.readPos.index];
-    if (matches(record)) Found(d, record);
-    if (r.readPos == r.dataEnd) s.dataEndReached = true;
-    ++r.readPos.index;
-    if (s.recordFound || s.dataEndReached) return;
+    const bool endHere = r.readPos.page == r.dataEnd.page && r.readPos.index <= r.dataEnd.index &&
+                         r.dataEnd.index < kTraceRingHalf;
+    const int stop = endHere ? r.dataEnd.index : kTraceRingHalf - 1;
+    for (int i = r.readPos.index; i <= stop; ++i) {
+      if (matches(r.page[i])) {
+        Found(d, r.page[i]);
+        s.dataEndReached = endHere && i == stop;
+        r.readPos.index = static_cast<std::int16_t>(i + 1);
+        return;
+      }
+    }
+    r.readPos.index = static_cast<std::int16_t>(stop + 1);
+    if (endHere) {
+      s.dataEndReached = true;
+      return;
+    }
   }
 }
 
@@ -115,14 +131,9 @@ void NextOfVariable(DiagramContext& d, int v) {
 }
 
 void PrevOfVariable(DiagramContext& d, int v) {
+  if (!StartSearch(d)) return;
   DiagramState& s = d.diagram;
   TraceDataRange& r = d.trace.data;
-  s.recordFound = false;
-  s.dataEndReached = false;
-  if (!TraceStoreHeld(d)) {
-    s.dataEndReached = true;
-    return;
-  }
   if (r.readPos.index > kTraceRingHalf - 1) r.readPos.index = kTraceRingHalf - 1;
   std::uint32_t pages = 0;
   for (;;) {
@@ -134,11 +145,22 @@ void PrevOfVariable(DiagramContext& d, int v) {
       r.readPos.index = kTraceRingHalf - 1;
       PrevPage(d);
     }
-    const TraceRecord& record = r.page[r.readPos.index];
-    if (record.variable == v) Found(d, record);
-    if (r.readPos == r.dataStart) s.dataEndReached = true;
-    --r.readPos.index;
-    if (s.recordFound || s.dataEndReached) return;
+    const bool startHere = r.readPos.page == r.dataStart.page &&
+                           r.readPos.index >= r.dataStart.index && r.dataStart.index >= 0;
+    const int stop = startHere ? r.dataStart.index : 0;
+    for (int i = r.readPos.index; i >= stop; --i) {
+      if (r.page[i].variable == v) {
+        Found(d, r.page[i]);
+        s.dataEndReached = startHere && i == stop;
+        r.readPos.index = static_cast<std::int16_t>(i - 1);
+        return;
+      }
+    }
+    r.readPos.index = static_cast<std::int16_t>(stop - 1);
+    if (startHere) {
+      s.dataEndReached = true;
+      return;
+    }
   }
 }
 
@@ -167,7 +189,11 @@ void FindPaneStart(DiagramContext& d, const DiagramPane& pane, int v) {
   std::uint32_t records = d.traceStore.sizeBytes / TraceRecord::kBytes + 1;
   do {
     PrevOfVariable(d, v);
-  } while (!(d.diagram.foundTime < target) && !d.diagram.dataEndReached && records-- > 0);
+    if (records-- == 0) {
+      d.diagram.recordFound = false;
+      d.diagram.dataEndReached = true;
+    }
+  } while (!(d.diagram.foundTime < target) && !d.diagram.dataEndReached);
 }
 
 void FindPaneStartPage(DiagramContext& d, int i) {

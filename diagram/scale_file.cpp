@@ -43,14 +43,9 @@ bool SaveScaleFile(DiagramContext& d) {
   for (int i = 0; i <= kMaxPanes; ++i)
     EncodePane(d.diagram.panes[i], bytes.data() + kHeaderBytes + i * kPaneRecordBytes);
   PutU16(bytes.data() + kPaneCountAt, static_cast<std::uint16_t>(d.diagram.paneCount));
-  const std::string name = ScaleFileName(d);
-  std::string error;
-  if (d.machine.files.writeReplace(
-          name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-          &error))
-    return true;
-  WarnFileError(d, "Cannot write", name, error);
-  return false;
+  return WriteFileOrWarn(
+      d, ScaleFileName(d),
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void LoadScaleFile(DiagramContext& d) {

@@ -61,13 +61,8 @@ bool LoadTraceSetFile(TraceContext& d, std::string_view name, TraceSet& set) {
 
 bool SaveTraceSetFile(TraceContext& d, std::string_view name, const TraceSet& set) {
   const auto bytes = EncodeTraceSet(set);
-  std::string error;
-  if (d.machine.files.writeReplace(
-          name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-          &error))
-    return true;
-  WarnFileError(d, "Cannot write", name, error);
-  return false;
+  return WriteFileOrWarn(
+      d, name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void SaveTrace(TraceContext& d) {
@@ -84,9 +79,7 @@ void SaveTrace(TraceContext& d) {
   bool last = false;
   for (bool first = true; !last; first = false)
     if (NextDataPage(d, first, last)) AppendPage(bytes, d.trace.data.page);
-  std::string error;
-  if (!d.machine.files.writeReplace(name, bytes, &error))
-    WarnFileError(d, "Cannot write", name, error);
+  WriteFileOrWarn(d, name, bytes);
   CloseWindow(d);
 }
 

@@ -70,6 +70,13 @@ bool DataFileExists(UiContext& d, std::string_view name) {
   return d.machine.files.canOpenData(name) && !name.empty();
 }
 
+bool WriteFileOrWarn(UiContext& d, std::string_view name, std::string_view bytes) {
+  std::string error;
+  if (d.machine.files.writeReplace(name, bytes, &error)) return true;
+  WarnFileError(d, "Cannot write", name, error);
+  return false;
+}
+
 bool ValidFileName(UiContext& d, std::string_view name, std::string_view ext) {
   const std::string upperName = UpperText(name);
   if (upperName.empty() || !NameFollowsTheRules(upperName, UpperText(ext))) return false;

@@ -22,6 +22,9 @@ bool DataFileExists(UiContext& d, std::string_view name);
 // waits for a key.
 void WarnFileError(UiContext& d, std::string_view verb, std::string_view name,
                    const std::string& error);
+// Replaces the file (through a temporary file); when that fails, the warning of
+// WarnFileError ("Cannot write NAME: reason"). Returns whether the file was written.
+bool WriteFileOrWarn(UiContext& d, std::string_view name, std::string_view bytes);
 
 // Whether `name` is acceptable for a new file with the extension `ext` ("*": any): at most
 // eight characters per path part and base name, at most three after the first dot, only

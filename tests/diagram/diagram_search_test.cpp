@@ -161,6 +161,23 @@ TEST_F(DiagramSearchTest, AStartPageThatIsNoPageOfTheStoreStartsAtTheData) {
   }
 }
 
+TEST_F(DiagramSearchTest, ARangeThatNoLongerMatchesTheStoreStillEndsEverySearch) {
+  PrepareDiagramData(d());
+  range().dataStart = StorePos{kPage + 4, 0};
+  range().dataEnd = StorePos{kPage + 4, 1023};
+  range().readPos = StorePos{0, 0};
+  LoadPage(d(), 0);
+  NextOfVariable(d(), 99);
+  EXPECT_FALSE(s().recordFound);
+  EXPECT_TRUE(s().dataEndReached);
+  PrevOfVariable(d(), 99);
+  EXPECT_FALSE(s().recordFound);
+  EXPECT_TRUE(s().dataEndReached);
+  FindPaneStart(d(), s().panes[0], 3);  // every record of 3 lies at or after its edge
+  EXPECT_FALSE(s().recordFound);
+  EXPECT_TRUE(s().dataEndReached);
+}
+
 TEST(DiagramSearchNoStoreTest, WithoutAStoreBlockSearchesFindNothingAndEnd) {
   testing::UiFixture ui;
   Durnax& d = ui.d();
