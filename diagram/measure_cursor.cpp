@@ -123,6 +123,7 @@ class Measurement {
   void ShowCurve();
   void Search(int v);
   void SearchExtreme(int v, bool largest);
+  void PlaceOnFound(int v);
   void Position(int v);
   void DrawCursor();
   void ShowReadout();
@@ -228,12 +229,28 @@ void Measurement::Search(int v) {
   }
 }
 
+// Puts the cursor on the record found last; its x may lie outside the window.
+void Measurement::PlaceOnFound(int v) {
+  place_.valid = true;
+  place_.time = s_.foundTime;
+  place_.x = TimeToX(scale_, s_.foundTime, s_.dataStartTime);
+  place_.value = VariableToPhysical(d_.config, static_cast<std::uint16_t>(s_.foundValue), v);
+  place_.y = std::clamp<std::int32_t>(ValueToY(place_.value, scale_), 0, scale_.height);
+}
+
 // Moves the cursor by measureStep onto a record inside the pane's time window. A record
-// outside it makes the cursor walk back in record by record; when the walk has turned at
-// both edges the window holds no record of the curve, and the cursor stops at the edge.
+// outside it makes the cursor walk back in record by record. When the walk has turned at
+// both edges the window holds no record of the curve: the cursor goes back to the record
+// the step found first and stands at the window's edge, so that steps still move it on.
 void Measurement::Position(int v) {
   const int right = d_.graphics.maxX - kPlotLeft;
   bool turnedAtLeft = false, turnedAtRight = false;
+  struct {
+    bool valid = false;
+    StorePos pos;
+    bool forward = true;
+    std::int32_t time = 0, value = 0;
+  } first;
   do {
     Search(v);
     if (!s_.recordFound) {
@@ -241,18 +258,24 @@ void Measurement::Position(int v) {
       ++failures_;
       continue;
     }
+    if (!first.valid)
+      first = {true, d_.trace.data.readPos, s_.measureForward, s_.foundTime, s_.foundValue};
     s_.measureStep = 0;
-    place_.valid = true;
-    place_.time = s_.foundTime;
-    place_.x = TimeToX(scale_, s_.foundTime, s_.dataStartTime);
-    place_.value = VariableToPhysical(d_.config, static_cast<std::uint16_t>(s_.foundValue), v);
-    place_.y = std::clamp<std::int32_t>(ValueToY(place_.value, scale_), 0, scale_.height);
-    if (place_.x < 0 && !turnedAtRight) {
+    PlaceOnFound(v);
+    const bool left = place_.x<0, beyond = place_.x> right;
+    if (left && !turnedAtRight) {
       s_.measureStep = kStepOne;
       turnedAtLeft = true;
-    } else if (place_.x > right && !turnedAtLeft) {
+    } else if (beyond && !turnedAtLeft) {
       s_.measureStep = -kStepOne;
       turnedAtRight = true;
+    } else if (left || beyond) {
+      LoadPage(d_, first.pos.page);
+      d_.trace.data.readPos = first.pos;
+      s_.measureForward = first.forward;
+      s_.foundTime = first.time;
+      s_.foundValue = first.value;
+      PlaceOnFound(v);
     }
     place_.x = std::clamp(place_.x, 0, right);
   } while (s_.measureStep != 0 && failures_ <= kMostFailures);

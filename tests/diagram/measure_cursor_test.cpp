@@ -211,6 +211,9 @@ TEST(MeasureCursor, StepsStopAtTheEndsOfTheData) {
        150450,
        {"Right", "Right", "Right", "Right", "Right", "Esc"},
        {1495, 1496, 1497, 1498, 1499, 1499}},
+      // A window between two samples: the walk back into it turns at both edges and stops,
+      // instead of going on for ever; the steps still move the cursor, at the pane's edge.
+      {555, 595, {"Right", "Right", "Left", "Esc"}, {6, 7, 8, 7}},
   };
   for (const Case& c : cases) {
     MeasureFixture f;
