@@ -4,6 +4,7 @@
 #include "app/error_buffers.h"
 #include "app/utility_menu.h"
 #include "config/file_operations.h"
+#include "diagram/timing_diagram.h"
 #include "editors/display_editor.h"
 #include "editors/parameter_editor.h"
 #include "link/config_upload.h"
@@ -51,6 +52,9 @@ bool RunMainMenuChoice(Durnax& d) {
       break;
     case 5:
       ErrorBufferMenu(d);
+      break;
+    case 6:
+      RunTimingDiagram(d);
       break;
     case 7:
       ReadConfiguration(d);

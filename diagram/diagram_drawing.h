@@ -23,8 +23,22 @@ void DrawPaneFrame(DiagramContext& d, int i);
 void DrawHorizontalAxis(DiagramContext& d, int i, int axisY);
 PaneScale PaneScaling(const DiagramContext& d, const DiagramPane& pane);
 std::int16_t ValueToY(const Real6& value, const PaneScale& scale);
+// The viewport x of a record's time, and in an X-Y pane of a horizontal value (physical),
+// limited like the rows to +-32000.
+std::int32_t TimeToX(const PaneScale& scale, std::int32_t time, std::int32_t dataStartTime);
+std::int32_t ValueToX(const PaneScale& scale, const Real6& value);
+// Whether the pane's axes can be laid out: both ranges not empty, a positive value step, a
+// horizontal step not negative (0 asks for one) and no axis with more than kMaxAxisTicks
+// ticks. Other panes are drawn as a frame saying "invalid scale".
+bool PaneScaleValid(const DiagramPane& pane);
+inline constexpr int kMaxAxisTicks = 1000;
+// The value axis of every pane stands at this x; the plotting area runs from it to maxX.
+inline constexpr int kPlotLeft = 50;
 // Legend and curve c (1..4) of pane i; the caller has set the pane's viewport.
 void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int i);
+// Legends and curves of every defined curve of the pane, as DrawCurve for each in turn; the
+// curves of a pane over time read the store in one walk.
+void DrawPaneCurves(DiagramContext& d, const DiagramPane& pane);
 // The value axis (and in an X-Y pane the horizontal axis) of pane i from the recorded data.
 void OptimiseY(DiagramContext& d, int i);
 

@@ -31,7 +31,10 @@ inline std::array<std::uint8_t, TraceRecord::kBytes> EncodeTraceRecord(const Tra
 }
 
 inline TraceRecord DecodeTraceRecord(const std::uint8_t* p) {
-  return TraceRecord{GetU16(p), GetI16(p + 2), GetU32(p + 4)};
+  // One 64-bit read taken apart: pages of the store are decoded a million records at a time.
+  const std::uint64_t w = GetU64(p);
+  return TraceRecord{static_cast<std::uint16_t>(w), static_cast<std::int16_t>(w >> 16),
+                     static_cast<std::uint32_t>(w >> 32)};
 }
 
 }  // namespace durnax

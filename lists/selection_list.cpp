@@ -19,8 +19,6 @@ namespace durnax {
 namespace {
 
 constexpr std::uint8_t kHighlightAttr = 0x1E;
-constexpr std::uint8_t kAltF = key::kExtendedBase + 33;
-constexpr std::uint8_t kAltN = key::kExtendedBase + 49;
 constexpr std::string_view kFindPrompt = "Find: ";
 
 void PutCell(UiContext& d, int column, int row, std::uint8_t ch, std::uint8_t attribute) {
@@ -292,10 +290,10 @@ bool SelectionList::HandleKey(std::uint8_t k, std::string& text) {
       if (!SeekBackward()) s_ = before;
       return false;
     }
-    case kAltF:
+    case key::kAltF:
       FindPrompt();
       return false;
-    case kAltN:
+    case key::kAltN:
       if (searchText_.empty())
         FindPrompt();
       else

@@ -17,6 +17,9 @@ inline std::uint32_t GetU32(const std::uint8_t* p) {
 inline std::int32_t GetI32(const std::uint8_t* p) {
   return static_cast<std::int32_t>(GetU32(p));
 }
+inline std::uint64_t GetU64(const std::uint8_t* p) {
+  return static_cast<std::uint64_t>(GetU32(p)) | (static_cast<std::uint64_t>(GetU32(p + 4)) << 32);
+}
 inline void PutU16(std::uint8_t* p, std::uint16_t v) {
   p[0] = static_cast<std::uint8_t>(v);
   p[1] = static_cast<std::uint8_t>(v >> 8);

@@ -8,11 +8,16 @@ namespace durnax {
 
 void LoadPage(TraceContext& d, std::uint32_t page) {
   TraceDataRange& r = d.trace.data;
-  std::array<std::uint8_t, kTracePageBytes> bytes{};
-  if (TraceStoreHeld(d)) XmsLoad(d, bytes.data(), d.traceStore.handle, page, kTracePageBytes);
-  for (int i = 0; i < kTraceRingHalf; ++i)
-    r.page[i] = DecodeTraceRecord(bytes.data() + i * TraceRecord::kBytes);
   r.readPos.page = page;
+  if (!TraceStoreHeld(d)) {
+    r.page.fill(TraceRecord{});
+    return;
+  }
+  // The diagram reads every page once per curve on every redraw: the bytes land in a buffer
+  // that is kept, not cleared first, and are taken apart record by record.
+  XmsLoad(d, r.pageBytes.data(), d.traceStore.handle, page, kTracePageBytes);
+  for (int i = 0; i < kTraceRingHalf; ++i)
+    r.page[i] = DecodeTraceRecord(r.pageBytes.data() + i * TraceRecord::kBytes);
 }
 
 void NextPage(TraceContext& d) {

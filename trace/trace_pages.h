@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "link/trace_record.h"
+#include "trace/trace_store_state.h"
 
 namespace durnax {
 
@@ -23,6 +24,7 @@ struct TraceDataRange {
   StorePos dataEnd;    // index 1023 of the newest page
   StorePos readPos;
   std::array<TraceRecord, kTraceRingHalf> page{};
+  std::array<std::uint8_t, kTracePageBytes> pageBytes{};  // the page as the store holds it
 };
 
 // Reads the page at byte offset `page` into the buffer and puts the cursor there; without a

@@ -21,15 +21,6 @@
 namespace durnax {
 namespace {
 
-// Alt+letter key codes: the extended base plus the letter key's scan code.
-constexpr std::uint8_t kAltV = key::kExtendedBase + 0x2F;
-constexpr std::uint8_t kAltS = key::kExtendedBase + 0x1F;
-constexpr std::uint8_t kAltL = key::kExtendedBase + 0x26;
-constexpr std::uint8_t kAltD = key::kExtendedBase + 0x20;
-constexpr std::uint8_t kAltP = key::kExtendedBase + 0x19;
-constexpr std::uint8_t kAltT = key::kExtendedBase + 0x14;
-constexpr std::uint8_t kAltM = key::kExtendedBase + 0x32;
-
 constexpr int kStatusRow = 25;
 constexpr int kStateLabelColumn = 50;
 constexpr int kStateColumn = 58;
@@ -51,7 +42,7 @@ const KindTexts kSlowTexts{kSlowTraceMask,
                            "~F1~-Start/Stop ~F2~-Quit(save)",
                            "Slow Trace",
                            kSlowTraceSetFile,
-                           kAltD,
+                           key::kAltD,
                            kSlowStateIndicator,
                            0.1};
 const KindTexts kFastTexts{
@@ -59,7 +50,7 @@ const KindTexts kFastTexts{
     "~F1~-Start/Stop ~F2~-Quit(save) ~F3~-Read trace ~F4~-Read set ~F5~-Write set",
     "Fast Trace",
     kFastTraceSetFile,
-    kAltP,
+    key::kAltP,
     kFastStateIndicator,
     1.0};
 
@@ -101,19 +92,19 @@ bool HandleTraceKey(TraceContext& d, TraceScreen& s, const KindTexts& texts, std
     return false;
   }
   switch (code) {
-    case kAltV:
+    case key::kAltV:
       CursorTo(s, channels, 1);
       break;
-    case kAltS:
+    case key::kAltS:
       CursorTo(s, channels, 2);
       break;
-    case kAltL:
+    case key::kAltL:
       CursorTo(s, 'U');
       break;
-    case kAltT:
+    case key::kAltT:
       CursorTo(s, 'W');
       break;
-    case kAltM:
+    case key::kAltM:
       CursorTo(s, 'X');
       break;
     case key::kF10:

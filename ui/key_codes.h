@@ -35,6 +35,19 @@ constexpr std::uint8_t kDel = 196;
 constexpr std::uint8_t kCtrlPgDn = 231;
 constexpr std::uint8_t kCtrlPgUp = 245;
 constexpr std::uint8_t kExtendedBase = 113;
+// Alt+letter: the extended base plus the letter key's scan code.
+constexpr std::uint8_t kAltB = kExtendedBase + 0x30;
+constexpr std::uint8_t kAltD = kExtendedBase + 0x20;
+constexpr std::uint8_t kAltF = kExtendedBase + 0x21;
+constexpr std::uint8_t kAltL = kExtendedBase + 0x26;
+constexpr std::uint8_t kAltM = kExtendedBase + 0x32;
+constexpr std::uint8_t kAltN = kExtendedBase + 0x31;
+constexpr std::uint8_t kAltP = kExtendedBase + 0x19;
+constexpr std::uint8_t kAltS = kExtendedBase + 0x1F;
+constexpr std::uint8_t kAltT = kExtendedBase + 0x14;
+constexpr std::uint8_t kAltV = kExtendedBase + 0x2F;
+constexpr std::uint8_t kAltX = kExtendedBase + 0x2D;
+constexpr std::uint8_t kAltY = kExtendedBase + 0x15;
 }  // namespace key
 
 // The key code of a character read from the keyboard (0 = extended, then its scan code).

@@ -91,7 +91,7 @@ TEST(ScreenImage, PngHoldsExactlyThePicture) {
   std::vector<std::uint8_t> png = EncodePng(image);
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
-  EXPECT_EQ(DecodeOwnPng(png), image);
+  EXPECT_EQ(testing::DecodeOwnPng(png), image);
 
   testing::TempDir dir("png");
   std::string error;
