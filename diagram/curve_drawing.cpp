@@ -50,7 +50,7 @@ class TimeColumns {
   TimeColumns(const PaneScale& scale, std::int32_t dataStartTime)
       : scale_(scale), start_(dataStartTime), growing_(scale.xScale > 0) {}
 
-  // Pre: the times asked for do not decrease while growing_.
+  // Any time; times that follow each other within a column cost no arithmetic.
   int operator()(std::int32_t t) {
     if (growing_ && t >= first_ && t <= last_) return x_;
     x_ = X(t);
@@ -173,11 +173,12 @@ std::int64_t DataIndex(const DiagramContext& d, const StorePos& p) {
 // apart.
 class TimeCurve {
  public:
-  TimeCurve(DiagramContext& d, const PaneScale& scale, int c, int v, bool join)
+  TimeCurve(DiagramContext& d, const PaneScale& scale, TimeColumns& columns, int c, int v,
+            bool join)
       : c_(c),
         v_(v),
         maxX_(d.graphics.maxX),
-        columns_(scale, d.diagram.dataStartTime),
+        columns_(columns),
         rows_([&d, &scale, v](std::uint16_t raw) {
           return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
         }),
@@ -216,7 +217,7 @@ class TimeCurve {
 
  private:
   int c_, v_, maxX_;
-  TimeColumns columns_;
+  TimeColumns& columns_;
   RawPixels rows_;
   CurvePath path_;
   bool done_ = true;
@@ -374,10 +375,12 @@ void DrawCurves(DiagramContext& d, const DiagramPane& pane, const std::vector<in
     }
     return;
   }
+  // The curves of a pane read their records in step, so one column follows them all.
+  TimeColumns columns(scale, d.diagram.dataStartTime);
   std::vector<TimeCurve> curves;
   curves.reserve(which.size());
   for (int c : which) {
-    curves.emplace_back(d, scale, c, pane.curves[c], join);
+    curves.emplace_back(d, scale, columns, c, pane.curves[c], join);
     FindFirstPoint(d, pane, c);
     curves.back().start(d);
   }
