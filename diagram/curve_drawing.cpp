@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -226,19 +227,20 @@ class TimeCurve {
   int prevX_ = 0, prevY_ = 0;
 };
 
-// The curves of a pane over time take their records in one walk through the store, page by
-// page, from the first curve's start to the end of the data or until every curve is done;
-// each gets the records of its variable from its own first point on, as its own search
-// would find them.
+// The curves over time take their records in one walk through the store, page by page,
+// from the first curve's start to the end of the data or until every curve is done; each
+// gets the records of its variable from its own first point on, as its own search would
+// find them.
 void ReadTimeCurves(DiagramContext& d, std::vector<TimeCurve>& curves) {
-  std::array<std::uint8_t, 256> wanted{};  // by variable: the bits of the curves that take it
+  constexpr std::size_t kCurvesMax = 16;
+  std::array<std::uint16_t, 256> wanted{};  // by variable: the bits of the curves that take it
   std::int64_t first = std::numeric_limits<std::int64_t>::max();
   int active = 0;
-  for (std::size_t k = 0; k < curves.size(); ++k) {
+  for (std::size_t k = 0; k < curves.size() && k < kCurvesMax; ++k) {
     const int v = curves[k].variable();
     if (curves[k].done() || v < 0 || v >= static_cast<int>(wanted.size())) continue;
     ++active;
-    wanted[static_cast<std::size_t>(v)] |= static_cast<std::uint8_t>(1u << k);
+    wanted[static_cast<std::size_t>(v)] |= static_cast<std::uint16_t>(1u << k);
     first = std::min(first, curves[k].from());
   }
   if (active == 0) return;
@@ -254,14 +256,17 @@ void ReadTimeCurves(DiagramContext& d, std::vector<TimeCurve>& curves) {
     const int last = static_cast<int>(std::min<std::int64_t>(kTraceRingHalf - 1, index + end - at));
     for (int i = index; i <= last; ++i) {
       const TraceRecord& record = r.page[static_cast<std::size_t>(i)];
-      if (record.variable >= wanted.size() || wanted[record.variable] == 0) continue;
+      if (record.variable >= wanted.size()) continue;
+      std::uint16_t& bits = wanted[record.variable];
+      if (bits == 0) continue;
       const std::int64_t here = at + (i - index);
-      for (std::size_t k = 0; k < curves.size(); ++k) {
-        TimeCurve& curve = curves[k];
-        if ((wanted[record.variable] >> k & 1) == 0 || here < curve.from()) continue;
+      for (unsigned left = bits; left != 0; left &= left - 1) {
+        const int k = std::countr_zero(left);
+        TimeCurve& curve = curves[static_cast<std::size_t>(k)];
+        if (here < curve.from()) continue;
         curve.take(static_cast<std::int32_t>(record.time), record.value);
         if (!curve.done()) continue;
-        wanted[record.variable] &= static_cast<std::uint8_t>(~(1u << k));
+        bits &= static_cast<std::uint16_t>(~(1u << k));
         if (--active == 0) return;
       }
     }
@@ -355,40 +360,74 @@ bool Joinable(const GraphicsLibrary& lib) {
   return lib.writeMode() == WriteMode::Copy && lib.lineThickness() == LineThickness::Normal;
 }
 
-void DrawCurves(DiagramContext& d, const DiagramPane& pane, const std::vector<int>& which) {
+// Panes of a mode unknown to the diagram are drawn over time, as their axes are.
+bool OverTime(const DiagramPane& pane) {
+  return pane.paneMode != kPaneXy && pane.paneMode != kPaneAxesOnly;
+}
+
+// The curves chosen of one pane, and whether to give them the pane's viewport.
+struct PaneCurves {
+  const DiagramPane* pane;
+  std::vector<int> which;
+  bool ownViewport;
+};
+
+// Panes are drawn in their own rows only, so the curves over time of every pane can take
+// their records from one walk through the store; each pane then gets its legends and
+// curves in the order of the curves, every one drawn over those before it.
+void DrawCurves(DiagramContext& d, const std::vector<PaneCurves>& panes) {
   GraphicsState& g = d.graphics;
-  const PaneScale scale = PaneScaling(d, pane);
-  const bool join = Joinable(g.library);
-  if (pane.paneMode == kPaneAxesOnly) {
-    for (int c : which) DrawLegend(d, pane, c);
-    return;
-  }
-  if (pane.paneMode == kPaneXy) {
-    for (int c : which) {
-      DrawLegend(d, pane, c);
-      FindFirstPoint(d, pane, c);
-      g.library.setColor(static_cast<std::uint8_t>(c + 9));
-      if (!d.diagram.recordFound) continue;
-      CurvePath path(d.diagram.markersOn, join);
-      DrawXyCurve(d, pane, scale, c, path);
-      path.draw(g, c + 9);
-    }
-    return;
-  }
-  // The curves of a pane read their records in step, so one column follows them all.
-  TimeColumns columns(scale, d.diagram.dataStartTime);
+  GraphicsLibrary& lib = g.library;
+  const bool join = Joinable(lib);
+  auto enter = [&](const PaneCurves& p) {
+    if (p.ownViewport) lib.setViewport(kPlotLeft, p.pane->top, g.maxX, p.pane->bottom, true);
+  };
+  auto leave = [&](const PaneCurves& p) {
+    if (p.ownViewport) lib.setViewport(0, 0, g.maxX, g.maxY, false);
+  };
+
+  // Scales and columns stay in place while the curves refer to them.
+  std::vector<PaneScale> scales;
+  std::vector<TimeColumns> columns;
   std::vector<TimeCurve> curves;
-  curves.reserve(which.size());
-  for (int c : which) {
-    curves.emplace_back(d, scale, columns, c, pane.curves[c], join);
-    FindFirstPoint(d, pane, c);
-    curves.back().start(d);
+  scales.reserve(panes.size());
+  columns.reserve(panes.size());
+  curves.reserve(4 * panes.size());
+  for (const PaneCurves& p : panes) {
+    const DiagramPane& pane = *p.pane;
+    scales.push_back(PaneScaling(d, pane));
+    if (!OverTime(pane)) continue;
+    // The curves of a pane read their records in step, so one column follows them all.
+    columns.emplace_back(scales.back(), d.diagram.dataStartTime);
+    for (int c : p.which) {
+      curves.emplace_back(d, scales.back(), columns.back(), c, pane.curves[c], join);
+      FindFirstPoint(d, pane, c);
+      curves.back().start(d);
+    }
   }
   ReadTimeCurves(d, curves);
-  for (const TimeCurve& curve : curves) {
-    DrawLegend(d, pane, curve.curve());
-    g.library.setColor(static_cast<std::uint8_t>(curve.curve() + 9));
-    curve.path().draw(g, curve.curve() + 9);
+
+  auto curve = curves.begin();
+  for (std::size_t n = 0; n < panes.size(); ++n) {
+    const PaneCurves& p = panes[n];
+    const DiagramPane& pane = *p.pane;
+    enter(p);
+    for (int c : p.which) {
+      DrawLegend(d, pane, c);
+      if (pane.paneMode == kPaneAxesOnly) continue;
+      if (OverTime(pane)) {
+        lib.setColor(static_cast<std::uint8_t>(c + 9));
+        (curve++)->path().draw(g, c + 9);
+        continue;
+      }
+      FindFirstPoint(d, pane, c);
+      lib.setColor(static_cast<std::uint8_t>(c + 9));
+      if (!d.diagram.recordFound) continue;
+      CurvePath path(d.diagram.markersOn, join);
+      DrawXyCurve(d, pane, scales[n], c, path);
+      path.draw(g, c + 9);
+    }
+    leave(p);
   }
 }
 
@@ -396,14 +435,20 @@ void DrawCurves(DiagramContext& d, const DiagramPane& pane, const std::vector<in
 
 void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int /*i*/) {
   if (c < 1 || c > 4) return;
-  DrawCurves(d, pane, {c});
+  DrawCurves(d, {{&pane, {c}, false}});
 }
 
-void DrawPaneCurves(DiagramContext& d, const DiagramPane& pane) {
-  std::vector<int> defined;
-  for (int c = 1; c <= 4; ++c)
-    if (CurveDefined(d, pane, c)) defined.push_back(c);
-  DrawCurves(d, pane, defined);
+void DrawPaneCurves(DiagramContext& d, const std::vector<int>& panes) {
+  std::vector<PaneCurves> chosen;
+  for (int i : panes) {
+    if (i < 0 || i > kMaxPanes) continue;
+    const DiagramPane& pane = d.diagram.panes[static_cast<std::size_t>(i)];
+    PaneCurves p{&pane, {}, true};
+    for (int c = 1; c <= 4; ++c)
+      if (CurveDefined(d, pane, c)) p.which.push_back(c);
+    chosen.push_back(p);
+  }
+  DrawCurves(d, chosen);
 }
 
 }  // namespace durnax
