@@ -1,7 +1,7 @@
 // Cost of the timing diagram over a full trace store of 9999 KB (1.28 million records of
 // sixteen variables sampled together): a full redraw of four panes of four curves each
-// spanning the whole recording, which reads every page of the store once per curve; and
-// OptimiseY of one pane, which reads the whole data once per curve.
+// spanning the whole recording, whose curves take their records from one walk through the
+// store; and OptimiseY, which reads the whole data once per curve.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -91,6 +91,15 @@ void BM_DiagramOptimiseYOnePane(benchmark::State& state) {
   for (auto _ : state) OptimiseY(d, 1);
 }
 BENCHMARK(BM_DiagramOptimiseYOnePane)->Unit(benchmark::kMillisecond);
+
+// "Opt_y" on the screen: every pane in turn.
+void BM_DiagramOptimiseYAllPanes(benchmark::State& state) {
+  static auto store = std::make_unique<FullStore>();
+  Durnax& d = store->d;
+  for (auto _ : state)
+    for (int i = 1; i <= d.diagram.paneCount; ++i) OptimiseY(d, i);
+}
+BENCHMARK(BM_DiagramOptimiseYAllPanes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace durnax
