@@ -370,12 +370,14 @@ struct PaneCurves {
   const DiagramPane* pane;
   std::vector<int> which;
   bool ownViewport;
+  int index = 0;  // the pane's number, for `beforePane`
 };
 
-// Panes are drawn in their own rows only, so the curves over time of every pane can take
-// their records from one walk through the store; each pane then gets its legends and
-// curves in the order of the curves, every one drawn over those before it.
-void DrawCurves(DiagramContext& d, const std::vector<PaneCurves>& panes) {
+// Reading draws nothing, so the curves over time of every pane take their records from one
+// walk through the store first; then each pane in turn gets what comes before its curves,
+// and its legends and curves in the order of the curves, every one over those before it.
+void DrawCurves(DiagramContext& d, const std::vector<PaneCurves>& panes,
+                const std::function<void(int)>& beforePane = {}) {
   GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
   const bool join = Joinable(lib);
@@ -411,6 +413,7 @@ void DrawCurves(DiagramContext& d, const std::vector<PaneCurves>& panes) {
   for (std::size_t n = 0; n < panes.size(); ++n) {
     const PaneCurves& p = panes[n];
     const DiagramPane& pane = *p.pane;
+    if (beforePane) beforePane(p.index);
     enter(p);
     for (int c : p.which) {
       DrawLegend(d, pane, c);
@@ -438,17 +441,16 @@ void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int /*i*/) {
   DrawCurves(d, {{&pane, {c}, false}});
 }
 
-void DrawPaneCurves(DiagramContext& d, const std::vector<int>& panes) {
-  std::vector<PaneCurves> chosen;
-  for (int i : panes) {
-    if (i < 0 || i > kMaxPanes) continue;
+void DrawPanes(DiagramContext& d, const std::function<void(int)>& beforePane) {
+  std::vector<PaneCurves> panes;
+  for (int i = 1; i <= std::min(d.diagram.paneCount, kMaxPanes); ++i) {
     const DiagramPane& pane = d.diagram.panes[static_cast<std::size_t>(i)];
-    PaneCurves p{&pane, {}, true};
+    PaneCurves p{&pane, {}, true, i};
     for (int c = 1; c <= 4; ++c)
-      if (CurveDefined(d, pane, c)) p.which.push_back(c);
-    chosen.push_back(p);
+      if (PaneScaleValid(pane) && CurveDefined(d, pane, c)) p.which.push_back(c);
+    panes.push_back(p);
   }
-  DrawCurves(d, chosen);
+  DrawCurves(d, panes, beforePane);
 }
 
 }  // namespace durnax

@@ -68,17 +68,12 @@ void RedrawDiagram(DiagramContext& d) {
   DrawTitleBar(g, d.config.configName);
   lib.setWriteMode(WriteMode::Copy);
   lib.setLineThickness(LineThickness::Normal);
-  // Each pane draws only into its own rows, so the frames may come first and the curves of
-  // all panes after them.
-  std::vector<int> drawable;
   for (int i = 1; i <= count; ++i) {
     DiagramPane& pane = s.panes[i];
     pane.top = static_cast<std::int16_t>((i - 1) * h + kBarRows);
     pane.bottom = static_cast<std::int16_t>(pane.top + h - 1);
-    DrawPaneFrame(d, i);
-    if (PaneScaleValid(pane)) drawable.push_back(i);
   }
-  DrawPaneCurves(d, drawable);
+  DrawPanes(d, [&d](int i) { DrawPaneFrame(d, i); });
 }
 
 void DrawPaneFrame(DiagramContext& d, int i) {

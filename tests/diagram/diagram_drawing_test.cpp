@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram/diagram_search.h"
+#include "graphics/title_bar.h"
 #include "tests/diagram/drawing_fixture.h"
 #include "tests/harness/pixel_box.h"
 
@@ -276,7 +277,7 @@ TEST_F(DiagramPictureTest, AnInvalidScaleShowsTheFrameAndSaysSo) {
 }
 
 // The redraw reads the curves of all panes in one walk through the store; the picture is the
-// one each curve gives drawn alone, in the order of the panes and curves.
+// one of each pane's frame and each of its curves drawn alone, pane by pane.
 TEST_F(DiagramPictureTest, AllPanesTogetherDrawWhatEachCurveDrawsAlone) {
   std::vector<TraceRecord> records;
   for (std::uint32_t t = 0; t < 3000; ++t)  // three pages
@@ -305,14 +306,13 @@ TEST_F(DiagramPictureTest, AllPanesTogetherDrawWhatEachCurveDrawsAlone) {
     f.redraw();
     const VgaPlanes together = f.screen();
 
-    // The frames alone, then each curve by itself.
-    const auto panes = s.panes;
-    for (int i = 1; i <= 3; ++i) f.pane(i).curves = {};
-    f.redraw();
-    s.panes = panes;
+    // Pane by pane its frame, then each curve by itself.
     GraphicsState& g = f.d().graphics;
+    g.library.clearDevice();
+    DrawTitleBar(g, f.d().config.configName);
     for (int i = 1; i <= 3; ++i) {
       const DiagramPane& p = f.pane(i);
+      DrawPaneFrame(f.d(), i);
       g.library.setViewport(50, p.top, 639, p.bottom, true);
       for (int c = 1; c <= 4; ++c)
         if (p.curves[c] != 0) DrawCurve(f.d(), p, c, i);
