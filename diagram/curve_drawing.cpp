@@ -279,7 +279,7 @@ void ReadTimeCurves(DiagramContext& d, std::vector<TimeCurve>& curves) {
 // Curve v over curve 1: each point joins the latest value of curve 1 with the next value of
 // v, or values of both with one time stamp. Ends after the pane's right edge in time.
 void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& scale, int c,
-                 CurvePath& pen) {
+                 CurvePath& path) {
   DiagramState& s = d.diagram;
   const int v = pane.curves[c];
   const int xv = pane.curves[1];
@@ -297,7 +297,7 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
     return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
   });
   int prevX = columns(xRaw), prevY = rows(yRaw);
-  pen.point(prevX, prevY);
+  path.point(prevX, prevY);
 
   // The next record of the pane, none once the data end has been reached.
   auto next = [&] {
@@ -337,8 +337,8 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
     } while (!complete && !s.dataEndReached);
     if (s.recordFound) {
       const int x = columns(xRaw), y = rows(yRaw);
-      pen.line(prevX, prevY, x, y);
-      pen.point(x, y);
+      path.line(prevX, prevY, x, y);
+      path.point(x, y);
       prevX = x;
       prevY = y;
     }
