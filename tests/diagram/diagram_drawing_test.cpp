@@ -238,6 +238,8 @@ TEST_F(DiagramPictureTest, AnInvalidScaleShowsTheFrameAndSaysSo) {
   const std::vector<Case> cases{
       {"sound", -50, 50, 25, 0, 19, 1, false, 0, 0, 0, true},
       {"time step 0 is laid out afresh", -50, 50, 25, 0, 19, 0, false, 0, 0, 0, true},
+      {"a value step too small to change the values", 0x1p60, 0x1p60 + 100 * 0x1p21, 0x1p19, 0, 19,
+       1, false, 0, 0, 0, true},
       {"empty value range", 10, 10, 1, 0, 19, 1, false, 0, 0, 0, false},
       {"value step 0", -50, 50, 0, 0, 19, 1, false, 0, 0, 0, false},
       {"negative value step", -50, 50, -5, 0, 19, 1, false, 0, 0, 0, false},
