@@ -1,14 +1,17 @@
 // Cost of the timing diagram over a full trace store of 9999 KB (1.28 million records of
 // sixteen variables sampled together): a full redraw of four panes of four curves each
-// spanning the whole recording, which reads every page of the store once per curve; and
-// OptimiseY of one pane, which reads the whole data once per curve.
+// spanning the whole recording, whose curves take their records from one walk through the
+// store; and OptimiseY, which reads the whole data once per curve.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "diagram/diagram_context.h"
+#include "app/durnax.h"
+#include "app/program.h"
 #include "diagram/diagram_drawing.h"
 #include "diagram/diagram_search.h"
 #include "graphics/graphics_screen.h"
@@ -18,17 +21,15 @@
 namespace durnax {
 namespace {
 
-constexpr std::uint32_t kStoreKb = 9999;
 constexpr int kVariables = 16;
 constexpr std::uint32_t kSamplePeriod = 10;  // 1 ms in 0.1 ms
 
 struct FullStore {
-  FullStore() : machine(MachineOptions::VirtualTime()), d(machine) {
-    XmsDetect(d);
+  FullStore() : machine(MachineOptions::VirtualTime()), d(machine, {}) {
+    StartUpUnits(d);
     TraceStoreState& s = d.traceStore;
-    s.sizeKb = kStoreKb;
-    s.handle = XmsAllocate(d, static_cast<std::uint16_t>(kStoreKb));
-    s.sizeBytes = kStoreKb * 1024 / (2 * kTracePageBytes) * (2 * kTracePageBytes);
+    s.sizeKb = kMaxTraceStoreKb;
+    ReserveTraceStore(d);
     const std::uint32_t records = s.sizeBytes / TraceRecord::kBytes;
     std::vector<std::uint8_t> bytes(s.sizeBytes);
     for (std::uint32_t i = 0; i < records; ++i) {
@@ -45,16 +46,14 @@ struct FullStore {
 
     Configuration& c = d.config;
     for (int v = 1; v <= kVariables; ++v) {
-      std::string name = "VAR";
-      name += std::to_string(v);
-      c.variableDefs[v].name = name;
+      std::array<char, 8> name{};
+      std::snprintf(name.data(), name.size(), "VAR%d", v);
+      c.variableDefs[v].name = name.data();
       c.variableDefs[v].formatIndex = 3;
     }
     c.formatDefs[3].factor = Real6::FromDouble(0.1);
-    c.formatDefs[3].unit = "A";
 
     GraphicsStart(d);
-    ResetDiagram(d);
     DiagramState& ds = d.diagram;
     const auto span = static_cast<std::int32_t>(records / kVariables * kSamplePeriod);
     for (int i = 1; i <= 4; ++i) {
@@ -73,12 +72,12 @@ struct FullStore {
   }
 
   Machine machine;
-  DiagramContext d;
+  Durnax d;
 };
 
 void BM_DiagramFullRedraw(benchmark::State& state) {
   static auto store = std::make_unique<FullStore>();
-  DiagramContext& d = store->d;
+  Durnax& d = store->d;
   for (auto _ : state) {
     d.graphics.library.clearDevice();
     RedrawDiagram(d);
@@ -88,10 +87,19 @@ BENCHMARK(BM_DiagramFullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_DiagramOptimiseYOnePane(benchmark::State& state) {
   static auto store = std::make_unique<FullStore>();
-  DiagramContext& d = store->d;
+  Durnax& d = store->d;
   for (auto _ : state) OptimiseY(d, 1);
 }
 BENCHMARK(BM_DiagramOptimiseYOnePane)->Unit(benchmark::kMillisecond);
+
+// "Opt_y" on the screen: every pane in turn.
+void BM_DiagramOptimiseYAllPanes(benchmark::State& state) {
+  static auto store = std::make_unique<FullStore>();
+  Durnax& d = store->d;
+  for (auto _ : state)
+    for (int i = 1; i <= d.diagram.paneCount; ++i) OptimiseY(d, i);
+}
+BENCHMARK(BM_DiagramOptimiseYAllPanes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace durnax

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -50,7 +51,7 @@ class TimeColumns {
   TimeColumns(const PaneScale& scale, std::int32_t dataStartTime)
       : scale_(scale), start_(dataStartTime), growing_(scale.xScale > 0) {}
 
-  // Pre: the times asked for do not decrease while growing_.
+  // Any time; times that follow each other within a column cost no arithmetic.
   int operator()(std::int32_t t) {
     if (growing_ && t >= first_ && t <= last_) return x_;
     x_ = X(t);
@@ -173,11 +174,12 @@ std::int64_t DataIndex(const DiagramContext& d, const StorePos& p) {
 // apart.
 class TimeCurve {
  public:
-  TimeCurve(DiagramContext& d, const PaneScale& scale, int c, int v, bool join)
+  TimeCurve(DiagramContext& d, const PaneScale& scale, TimeColumns& columns, int c, int v,
+            bool join)
       : c_(c),
         v_(v),
         maxX_(d.graphics.maxX),
-        columns_(scale, d.diagram.dataStartTime),
+        columns_(columns),
         rows_([&d, &scale, v](std::uint16_t raw) {
           return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
         }),
@@ -216,7 +218,7 @@ class TimeCurve {
 
  private:
   int c_, v_, maxX_;
-  TimeColumns columns_;
+  TimeColumns& columns_;
   RawPixels rows_;
   CurvePath path_;
   bool done_ = true;
@@ -225,19 +227,20 @@ class TimeCurve {
   int prevX_ = 0, prevY_ = 0;
 };
 
-// The curves of a pane over time take their records in one walk through the store, page by
-// page, from the first curve's start to the end of the data or until every curve is done;
-// each gets the records of its variable from its own first point on, as its own search
-// would find them.
+// The curves over time take their records in one walk through the store, page by page,
+// from the first curve's start to the end of the data or until every curve is done; each
+// gets the records of its variable from its own first point on, as its own search would
+// find them.
 void ReadTimeCurves(DiagramContext& d, std::vector<TimeCurve>& curves) {
-  std::array<std::uint8_t, 256> wanted{};  // by variable: the bits of the curves that take it
+  constexpr std::size_t kCurvesMax = 16;
+  std::array<std::uint16_t, 256> wanted{};  // by variable: the bits of the curves that take it
   std::int64_t first = std::numeric_limits<std::int64_t>::max();
   int active = 0;
-  for (std::size_t k = 0; k < curves.size(); ++k) {
+  for (std::size_t k = 0; k < curves.size() && k < kCurvesMax; ++k) {
     const int v = curves[k].variable();
     if (curves[k].done() || v < 0 || v >= static_cast<int>(wanted.size())) continue;
     ++active;
-    wanted[static_cast<std::size_t>(v)] |= static_cast<std::uint8_t>(1u << k);
+    wanted[static_cast<std::size_t>(v)] |= static_cast<std::uint16_t>(1u << k);
     first = std::min(first, curves[k].from());
   }
   if (active == 0) return;
@@ -253,14 +256,17 @@ void ReadTimeCurves(DiagramContext& d, std::vector<TimeCurve>& curves) {
     const int last = static_cast<int>(std::min<std::int64_t>(kTraceRingHalf - 1, index + end - at));
     for (int i = index; i <= last; ++i) {
       const TraceRecord& record = r.page[static_cast<std::size_t>(i)];
-      if (record.variable >= wanted.size() || wanted[record.variable] == 0) continue;
+      if (record.variable >= wanted.size()) continue;
+      std::uint16_t& bits = wanted[record.variable];
+      if (bits == 0) continue;
       const std::int64_t here = at + (i - index);
-      for (std::size_t k = 0; k < curves.size(); ++k) {
-        TimeCurve& curve = curves[k];
-        if ((wanted[record.variable] >> k & 1) == 0 || here < curve.from()) continue;
+      for (unsigned left = bits; left != 0; left &= left - 1) {
+        const int k = std::countr_zero(left);
+        TimeCurve& curve = curves[static_cast<std::size_t>(k)];
+        if (here < curve.from()) continue;
         curve.take(static_cast<std::int32_t>(record.time), record.value);
         if (!curve.done()) continue;
-        wanted[record.variable] &= static_cast<std::uint8_t>(~(1u << k));
+        bits &= static_cast<std::uint16_t>(~(1u << k));
         if (--active == 0) return;
       }
     }
@@ -273,7 +279,7 @@ void ReadTimeCurves(DiagramContext& d, std::vector<TimeCurve>& curves) {
 // Curve v over curve 1: each point joins the latest value of curve 1 with the next value of
 // v, or values of both with one time stamp. Ends after the pane's right edge in time.
 void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& scale, int c,
-                 CurvePath& pen) {
+                 CurvePath& path) {
   DiagramState& s = d.diagram;
   const int v = pane.curves[c];
   const int xv = pane.curves[1];
@@ -291,7 +297,7 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
     return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
   });
   int prevX = columns(xRaw), prevY = rows(yRaw);
-  pen.point(prevX, prevY);
+  path.point(prevX, prevY);
 
   // The next record of the pane, none once the data end has been reached.
   auto next = [&] {
@@ -331,8 +337,8 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
     } while (!complete && !s.dataEndReached);
     if (s.recordFound) {
       const int x = columns(xRaw), y = rows(yRaw);
-      pen.line(prevX, prevY, x, y);
-      pen.point(x, y);
+      path.line(prevX, prevY, x, y);
+      path.point(x, y);
       prevX = x;
       prevY = y;
     }
@@ -354,38 +360,77 @@ bool Joinable(const GraphicsLibrary& lib) {
   return lib.writeMode() == WriteMode::Copy && lib.lineThickness() == LineThickness::Normal;
 }
 
-void DrawCurves(DiagramContext& d, const DiagramPane& pane, const std::vector<int>& which) {
+// Panes of a mode unknown to the diagram are drawn over time, as their axes are.
+bool OverTime(const DiagramPane& pane) {
+  return pane.paneMode != kPaneXy && pane.paneMode != kPaneAxesOnly;
+}
+
+// The curves chosen of one pane, and whether to give them the pane's viewport.
+struct PaneCurves {
+  const DiagramPane* pane;
+  std::vector<int> which;
+  bool ownViewport;
+  int index = 0;  // the pane's number, for `beforePane`
+};
+
+// Reading draws nothing, so the curves over time of every pane take their records from one
+// walk through the store first; then each pane in turn gets what comes before its curves,
+// and its legends and curves in the order of the curves, every one over those before it.
+void DrawCurves(DiagramContext& d, const std::vector<PaneCurves>& panes,
+                const std::function<void(int)>& beforePane = {}) {
   GraphicsState& g = d.graphics;
-  const PaneScale scale = PaneScaling(d, pane);
-  const bool join = Joinable(g.library);
-  if (pane.paneMode == kPaneAxesOnly) {
-    for (int c : which) DrawLegend(d, pane, c);
-    return;
-  }
-  if (pane.paneMode == kPaneXy) {
-    for (int c : which) {
-      DrawLegend(d, pane, c);
-      FindFirstPoint(d, pane, c);
-      g.library.setColor(static_cast<std::uint8_t>(c + 9));
-      if (!d.diagram.recordFound) continue;
-      CurvePath path(d.diagram.markersOn, join);
-      DrawXyCurve(d, pane, scale, c, path);
-      path.draw(g, c + 9);
-    }
-    return;
-  }
+  GraphicsLibrary& lib = g.library;
+  const bool join = Joinable(lib);
+  auto enter = [&](const PaneCurves& p) {
+    if (p.ownViewport) lib.setViewport(kPlotLeft, p.pane->top, g.maxX, p.pane->bottom, true);
+  };
+  auto leave = [&](const PaneCurves& p) {
+    if (p.ownViewport) lib.setViewport(0, 0, g.maxX, g.maxY, false);
+  };
+
+  // Scales and columns stay in place while the curves refer to them.
+  std::vector<PaneScale> scales;
+  std::vector<TimeColumns> columns;
   std::vector<TimeCurve> curves;
-  curves.reserve(which.size());
-  for (int c : which) {
-    curves.emplace_back(d, scale, c, pane.curves[c], join);
-    FindFirstPoint(d, pane, c);
-    curves.back().start(d);
+  scales.reserve(panes.size());
+  columns.reserve(panes.size());
+  curves.reserve(4 * panes.size());
+  for (const PaneCurves& p : panes) {
+    const DiagramPane& pane = *p.pane;
+    scales.push_back(PaneScaling(d, pane));
+    if (!OverTime(pane)) continue;
+    // The curves of a pane read their records in step, so one column follows them all.
+    columns.emplace_back(scales.back(), d.diagram.dataStartTime);
+    for (int c : p.which) {
+      curves.emplace_back(d, scales.back(), columns.back(), c, pane.curves[c], join);
+      FindFirstPoint(d, pane, c);
+      curves.back().start(d);
+    }
   }
   ReadTimeCurves(d, curves);
-  for (const TimeCurve& curve : curves) {
-    DrawLegend(d, pane, curve.curve());
-    g.library.setColor(static_cast<std::uint8_t>(curve.curve() + 9));
-    curve.path().draw(g, curve.curve() + 9);
+
+  auto curve = curves.begin();
+  for (std::size_t n = 0; n < panes.size(); ++n) {
+    const PaneCurves& p = panes[n];
+    const DiagramPane& pane = *p.pane;
+    if (beforePane) beforePane(p.index);
+    enter(p);
+    for (int c : p.which) {
+      DrawLegend(d, pane, c);
+      if (pane.paneMode == kPaneAxesOnly) continue;
+      if (OverTime(pane)) {
+        lib.setColor(static_cast<std::uint8_t>(c + 9));
+        (curve++)->path().draw(g, c + 9);
+        continue;
+      }
+      FindFirstPoint(d, pane, c);
+      lib.setColor(static_cast<std::uint8_t>(c + 9));
+      if (!d.diagram.recordFound) continue;
+      CurvePath path(d.diagram.markersOn, join);
+      DrawXyCurve(d, pane, scales[n], c, path);
+      path.draw(g, c + 9);
+    }
+    leave(p);
   }
 }
 
@@ -393,14 +438,19 @@ void DrawCurves(DiagramContext& d, const DiagramPane& pane, const std::vector<in
 
 void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int /*i*/) {
   if (c < 1 || c > 4) return;
-  DrawCurves(d, pane, {c});
+  DrawCurves(d, {{&pane, {c}, false}});
 }
 
-void DrawPaneCurves(DiagramContext& d, const DiagramPane& pane) {
-  std::vector<int> defined;
-  for (int c = 1; c <= 4; ++c)
-    if (CurveDefined(d, pane, c)) defined.push_back(c);
-  DrawCurves(d, pane, defined);
+void DrawPanes(DiagramContext& d, const std::function<void(int)>& beforePane) {
+  std::vector<PaneCurves> panes;
+  for (int i = 1; i <= std::min(d.diagram.paneCount, kMaxPanes); ++i) {
+    const DiagramPane& pane = d.diagram.panes[static_cast<std::size_t>(i)];
+    PaneCurves p{&pane, {}, true, i};
+    for (int c = 1; c <= 4; ++c)
+      if (PaneScaleValid(pane) && CurveDefined(d, pane, c)) p.which.push_back(c);
+    panes.push_back(p);
+  }
+  DrawCurves(d, panes, beforePane);
 }
 
 }  // namespace durnax

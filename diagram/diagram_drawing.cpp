@@ -1,7 +1,6 @@
 #include "diagram/diagram_drawing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "diagram/diagram_context.h"
@@ -21,11 +20,6 @@ constexpr int kLabelWidth = 6;
 constexpr std::size_t kAxisTextMax = 16;
 // Rows above and below the panes: the title bar and the button bar.
 constexpr int kBarRows = 20;
-
-// Truncated toward zero; exact, as the whole part of a real is itself a real.
-Real6 Int(const Real6& x) {
-  return Real6::FromDouble(std::trunc(x.toDouble()));
-}
 
 std::string Cut(std::string text) {
   if (text.size() > kAxisTextMax) text.resize(kAxisTextMax);
@@ -78,12 +72,8 @@ void RedrawDiagram(DiagramContext& d) {
     DiagramPane& pane = s.panes[i];
     pane.top = static_cast<std::int16_t>((i - 1) * h + kBarRows);
     pane.bottom = static_cast<std::int16_t>(pane.top + h - 1);
-    DrawPaneFrame(d, i);
-    if (!PaneScaleValid(pane)) continue;
-    lib.setViewport(kPlotLeft, pane.top, g.maxX, pane.bottom, true);
-    DrawPaneCurves(d, pane);
-    lib.setViewport(0, 0, g.maxX, g.maxY, false);
   }
+  DrawPanes(d, [&d](int i) { DrawPaneFrame(d, i); });
 }
 
 void DrawPaneFrame(DiagramContext& d, int i) {
@@ -141,13 +131,13 @@ void DrawHorizontalAxis(DiagramContext& d, int i, int axisY) {
   static const Real6 kWhole = Real6::FromDouble(0.0001);
   const bool styleA = axisY < pane.bottom && !d.diagram.gridOn;
 
-  Real6 v = (Int(min / step) + 1) * step;
+  Real6 v = (Trunc(min / step) + 1) * step;
   for (int ticks = 0; v < max && ticks <= kMaxAxisTicks; ++ticks) {
     const int x = RoundToLong((v - min) * scale) + kPlotLeft;
     const std::string label =
         Cut(xy ? FormatReal(v, kLabelWidth) : TimeText(RoundToLong(v), pane.timeUnit, kLabelWidth));
-    const Real6 q = (v < 0 ? -v : v) / labelStep;
-    const bool labelled = q - Int(q + kNudge) < kWhole && x < g.maxX - 30;
+    const Real6 q = Abs(v) / labelStep;
+    const bool labelled = q - Trunc(q + kNudge) < kWhole && x < g.maxX - 30;
     if (styleA) {
       lib.line(x, axisY + 2, x, axisY - 2);
       if (labelled) LabelAt(g, x, axisY - 4, label, 8);

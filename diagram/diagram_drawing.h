@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/real6.h"
 
@@ -36,9 +37,10 @@ inline constexpr int kMaxAxisTicks = 1000;
 inline constexpr int kPlotLeft = 50;
 // Legend and curve c (1..4) of pane i; the caller has set the pane's viewport.
 void DrawCurve(DiagramContext& d, const DiagramPane& pane, int c, int i);
-// Legends and curves of every defined curve of the pane, as DrawCurve for each in turn; the
-// curves of a pane over time read the store in one walk.
-void DrawPaneCurves(DiagramContext& d, const DiagramPane& pane);
+// Panes 1 to paneCount in turn: `beforePane` (i), then in the pane's viewport the legend
+// and curve of every defined curve, as DrawCurve for each; none in a pane whose scale is
+// not valid. The curves over time of all panes read the store in one walk first.
+void DrawPanes(DiagramContext& d, const std::function<void(int)>& beforePane);
 // The value axis (and in an X-Y pane the horizontal axis) of pane i from the recorded data.
 void OptimiseY(DiagramContext& d, int i);
 

@@ -1,21 +1,6 @@
 #include "diagram/nice_scale.h"
 
-#include <cmath>
-
 namespace durnax {
-namespace {
-
-// Cut towards zero; exact, since a double holds every real and cutting adds no digits.
-Real6 Trunc(const Real6& x) {
-  return Real6::FromDouble(std::trunc(x.toDouble()));
-}
-
-Real6 Abs(const Real6& x) {
-  return x < Real6(0) ? -x : x;
-}
-
-}  // namespace
-
 void NiceScale(int pixels, Real6& min, Real6& max, Real6& step) {
   // A pane without height would divide by zero or, negative, never end the decade search.
   if (pixels < 1) pixels = 1;

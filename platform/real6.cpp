@@ -117,4 +117,13 @@ std::int32_t RoundToLong(const Real6& x) {
   return static_cast<std::int32_t>(r);
 }
 
+Real6 Trunc(const Real6& x) {
+  // A double holds every real, and cutting adds no digits.
+  return Real6::FromDouble(std::trunc(x.toDouble()));
+}
+
+Real6 Abs(const Real6& x) {
+  return x < Real6(0) ? -x : x;
+}
+
 }  // namespace durnax

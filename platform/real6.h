@@ -72,5 +72,8 @@ struct Real6 {
 
 // The nearest integer, halves away from zero, limited to the 32-bit range.
 std::int32_t RoundToLong(const Real6& x);
+// The whole part, cut towards zero, and the magnitude; both exact.
+Real6 Trunc(const Real6& x);
+Real6 Abs(const Real6& x);
 
 }  // namespace durnax

@@ -1,7 +1,6 @@
 #include "views/gauge_scale.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ui/conversions.h"
 
@@ -10,15 +9,6 @@ namespace {
 
 constexpr int kUnitRowBelowTop = 8;
 constexpr int kLabelWidth = 5;
-
-// Truncated toward zero; exact, as the whole part of a real is itself a real.
-Real6 Trunc(const Real6& x) {
-  return Real6::FromDouble(std::trunc(x.toDouble()));
-}
-
-Real6 Abs(const Real6& x) {
-  return x < 0 ? -x : x;
-}
 
 }  // namespace
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <vector>
 
+#include "diagram/diagram_search.h"
+#include "graphics/title_bar.h"
 #include "tests/diagram/drawing_fixture.h"
 #include "tests/harness/pixel_box.h"
 
@@ -235,6 +238,8 @@ TEST_F(DiagramPictureTest, AnInvalidScaleShowsTheFrameAndSaysSo) {
   const std::vector<Case> cases{
       {"sound", -50, 50, 25, 0, 19, 1, false, 0, 0, 0, true},
       {"time step 0 is laid out afresh", -50, 50, 25, 0, 19, 0, false, 0, 0, 0, true},
+      {"a value step too small to change the values", 0x1p60, 0x1p60 + 100 * 0x1p21, 0x1p19, 0, 19,
+       1, false, 0, 0, 0, true},
       {"empty value range", 10, 10, 1, 0, 19, 1, false, 0, 0, 0, false},
       {"value step 0", -50, 50, 0, 0, 19, 1, false, 0, 0, 0, false},
       {"negative value step", -50, 50, -5, 0, 19, 1, false, 0, 0, 0, false},
@@ -270,6 +275,53 @@ TEST_F(DiagramPictureTest, AnInvalidScaleShowsTheFrameAndSaysSo) {
     if (!c.valid) {
       EXPECT_EQ(text, (PixelBox{294, 236, 394, 242}));
     }
+  }
+}
+
+// The redraw reads the curves of all panes in one walk through the store; the picture is the
+// one of each pane's frame and each of its curves drawn alone, pane by pane.
+TEST_F(DiagramPictureTest, AllPanesTogetherDrawWhatEachCurveDrawsAlone) {
+  std::vector<TraceRecord> records;
+  for (std::uint32_t t = 0; t < 3000; ++t)  // three pages
+    records.push_back({static_cast<std::uint16_t>(1 + t % 3),
+                       static_cast<std::int16_t>((t * 37) % 100 - 50), t / 3 * 2});
+  f.define(3, "CURRENT");
+  f.record(records);
+  DiagramState& s = f.d().diagram;
+  s.paneCount = 3;
+  for (int i = 1; i <= 3; ++i) InitPane(f.d(), i);
+  const std::vector<std::array<int, 5>> curves{{0, 1, 2, 0, 1}, {0, 3, 0, 2, 0}, {0, 2, 3, 1, 0}};
+  const std::vector<std::pair<std::int32_t, std::int32_t>> windows{
+      {0, 300}, {700, 1500}, {1900, 2100}};
+  for (int i = 1; i <= 3; ++i) {
+    DiagramPane& p = f.pane(i);
+    p.yMin = -60;
+    p.yMax = 60;
+    p.yStep = 20;
+    std::tie(p.timeStart, p.timeEnd) = windows[i - 1];
+    p.timeStep = 100;
+    for (int c = 1; c <= 4; ++c) p.curves[c] = static_cast<std::int16_t>(curves[i - 1][c]);
+    FindPaneStartPage(f.d(), i);
+  }
+  for (bool markers : {false, true}) {
+    s.markersOn = markers;
+    f.redraw();
+    const VgaPlanes together = f.screen();
+
+    // Pane by pane its frame, then each curve by itself.
+    GraphicsState& g = f.d().graphics;
+    g.library.clearDevice();
+    DrawTitleBar(g, f.d().config.configName);
+    for (int i = 1; i <= 3; ++i) {
+      const DiagramPane& p = f.pane(i);
+      DrawPaneFrame(f.d(), i);
+      g.library.setViewport(50, p.top, 639, p.bottom, true);
+      for (int c = 1; c <= 4; ++c)
+        if (p.curves[c] != 0) DrawCurve(f.d(), p, c, i);
+      g.library.setViewport(0, 0, 639, 479, false);
+    }
+    EXPECT_TRUE(f.screen().planes == together.planes) << "markers " << markers;
+    EXPECT_FALSE(ColourBox(together, kCurve2 + 1, {50, 200, 639, 300}).empty());
   }
 }
 
