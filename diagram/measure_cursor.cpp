@@ -8,6 +8,7 @@
 #include "diagram/diagram_context.h"
 #include "diagram/diagram_drawing.h"
 #include "diagram/diagram_search.h"
+#include "diagram/timing_diagram.h"
 #include "graphics/graphics_screen.h"
 #include "graphics/graphics_text.h"
 #include "platform/number_format.h"
@@ -128,7 +129,6 @@ class Measurement {
   void DrawCursor();
   void ShowReadout();
   bool TakeKey(int v);
-  void WholeScreen() { lib_.setViewport(0, 0, d_.graphics.maxX, d_.graphics.maxY, false); }
   void PaneViewport() {
     lib_.setViewport(kPlotLeft, Pane().top, d_.graphics.maxX, Pane().bottom, true);
   }
@@ -148,7 +148,7 @@ void Measurement::ShowCurve() {
   if (shownPane_ == s_.measurePane && shownCurve_ == s_.measureCurve) return;
   shownPane_ = s_.measurePane;
   shownCurve_ = s_.measureCurve;
-  WholeScreen();
+  UseWholeScreen(d_);
   RestoreGraphicsScreen(d_, picture_);
   scale_ = PaneScaling(d_, Pane());
   place_.valid = false;
@@ -290,7 +290,7 @@ void Measurement::DrawCursor() {
   const int row = scale_.height - place_.y;
   lib_.line(place_.x, 0, place_.x, scale_.height);
   lib_.line(0, row, d_.graphics.maxX, row);
-  WholeScreen();
+  UseWholeScreen(d_);
 }
 
 // The texts go over the cursor lines, which cross the name's cell at the pane's top row.
@@ -371,7 +371,7 @@ void Measurement::Run() {
     if (!TakeKey(v)) break;
   }
 
-  WholeScreen();
+  UseWholeScreen(d_);
   RestoreGraphicsScreen(d_, picture_);
   XmsFree(d_, picture_);
   lib_.setWriteMode(WriteMode::Copy);
