@@ -106,6 +106,8 @@ void LoadTrace(TraceContext& d) {
   d.ui.editorEscaped = false;
   OpenMessageBox(d, kBoxColumn, kBoxRow, kPleaseWait, "Info", "");
   d.config.CaptureFlag = false;
+  // A slow trace still recording would flush its next half over the loaded pages.
+  d.trace.slow.slowTraceState = kSlowStopped;
   d.config.traceFileName = name;
   ClearTraceStore(d);
   for (std::size_t at = 0; at < bytes.size(); at += kTracePageBytes) {

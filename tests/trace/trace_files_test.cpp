@@ -183,6 +183,7 @@ TEST(TraceDataFile, SaveWritesThePagesThatHoldDataOldestFirst) {
 }
 
 // Pages land in the emptied store from page 0 on; the last is filled up with empty records.
+// A slow trace that was recording stops: its next half would overwrite the loaded pages.
 TEST(TraceDataFile, LoadFillsTheStoreFromItsFirstPage) {
   struct Case {
     int records;
@@ -193,8 +194,10 @@ TEST(TraceDataFile, LoadFillsTheStoreFromItsFirstPage) {
     TraceStoreFixture f(16);
     Durnax& d = f.d();
     WriteFile(f.ui.directory() / "RUN.TRC", TraceFile(c.records));
+    d.trace.slow.slowTraceState = kSlowRunning;
     f.ui.feed(TypedName("run"));
     LoadTrace(d);
+    EXPECT_EQ(d.trace.slow.slowTraceState, kSlowStopped);
     EXPECT_FALSE(d.config.CaptureFlag);
     EXPECT_FALSE(d.ui.editorEscaped);
     EXPECT_EQ(d.config.traceFileName, "RUN.TRC");
