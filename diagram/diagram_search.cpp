@@ -49,6 +49,12 @@ void SearchForward(DiagramContext& d, Matches matches) {
   DiagramState& s = d.diagram;
   TraceDataRange& r = d.trace.data;
   if (r.readPos.index < 0) r.readPos.index = 0;
+  // A cursor left after the last record stays there: the pages after the data's end hold
+  // its oldest records, and a search must not walk on into them.
+  if (r.readPos.page == r.dataEnd.page && r.readPos.index > r.dataEnd.index) {
+    s.dataEndReached = true;
+    return;
+  }
   std::uint32_t pages = 0;
   for (;;) {
     if (r.readPos.index >= kTraceRingHalf) {
@@ -135,6 +141,11 @@ void PrevOfVariable(DiagramContext& d, int v) {
   DiagramState& s = d.diagram;
   TraceDataRange& r = d.trace.data;
   if (r.readPos.index > kTraceRingHalf - 1) r.readPos.index = kTraceRingHalf - 1;
+  // Before the first record the store holds the newest records: the search ends there.
+  if (r.readPos.page == r.dataStart.page && r.readPos.index < r.dataStart.index) {
+    s.dataEndReached = true;
+    return;
+  }
   std::uint32_t pages = 0;
   for (;;) {
     if (r.readPos.index < 0) {

@@ -102,6 +102,19 @@ TEST_F(DiagramSearchTest, SearchesStopAtTheEndsOfTheData) {
   EXPECT_FALSE(s().recordFound);
   EXPECT_TRUE(s().dataEndReached);
   EXPECT_EQ(range().readPos, (StorePos{3 * kPage, -1}));
+  // Searched again from beyond either end, the search stays there: the pages past the data's
+  // end hold its oldest records and those before its start its newest.
+  PrevOfVariable(d(), 11);
+  EXPECT_FALSE(s().recordFound) << "not the record at the very end";
+  EXPECT_TRUE(s().dataEndReached);
+  EXPECT_EQ(range().readPos, (StorePos{3 * kPage, -1}));
+  range().readPos = StorePos{kPage, 1023};
+  LoadPage(d(), kPage);
+  NextOfVariable(d(), 11);
+  NextOfVariable(d(), 3);
+  EXPECT_FALSE(s().recordFound) << "not the first record of the data";
+  EXPECT_TRUE(s().dataEndReached);
+  EXPECT_EQ(range().readPos.page, kPage);
 }
 
 TEST_F(DiagramSearchTest, APanesCurvesMatchByTheLowByteOfTheVariableNumber) {
