@@ -120,6 +120,24 @@ class PaneExport {
   std::vector<int> defined_;
 };
 
+// The text file of pane j for the chosen name: its base, cut to six characters, and "_j".
+std::string PaneFileName(const std::string& name, int j) {
+  std::string base = name.substr(0, name.find('.'));
+  if (base.size() > kBaseChars) base.resize(kBaseChars);
+  return base + "_" + static_cast<char>('0' + j) + ".DIA";
+}
+
+// The files are written under the pane names, not the chosen one: an earlier export under
+// the same name is asked about before it is replaced.
+bool ConfirmExportOverwrite(DiagramContext& d, const std::string& name) {
+  for (int j = 1; j <= d.diagram.paneCount && j <= kMaxPanes; ++j) {
+    const std::string paneFile = PaneFileName(name, j);
+    if (!PaneExport(d, d.diagram.panes[j]).empty() && FileExists(d, paneFile, false))
+      return ConfirmOverwrite(d, paneFile);
+  }
+  return ConfirmOverwrite(d, name);
+}
+
 }  // namespace
 
 void ExportAscii(DiagramContext& d) {
@@ -128,19 +146,14 @@ void ExportAscii(DiagramContext& d) {
   std::string name = d.diagram.exportName;
   do {
     if (!SelectFile(d, name, "DIA", 0)) return;
-  } while (!ConfirmOverwrite(d, name));
+  } while (!ConfirmExportOverwrite(d, name));
   d.diagram.exportName = name;
-  std::string base = name.substr(0, name.find('.'));
-  if (base.size() > kBaseChars) base.resize(kBaseChars);
-  std::string fileName = base + "_1.DIA";
-  const std::size_t digitAt = base.size() + 1;
 
   OpenMessageBox(d, kBoxColumn, kBoxRow, "Please wait...", "Info", "");
   for (int j = 1; j <= d.diagram.paneCount && j <= kMaxPanes; ++j) {
     PaneExport pane(d, d.diagram.panes[j]);
     if (pane.empty()) continue;
-    fileName[digitAt] = static_cast<char>('0' + j);
-    if (!WriteFileOrWarn(d, fileName, pane.text())) break;
+    if (!WriteFileOrWarn(d, PaneFileName(name, j), pane.text())) break;
   }
   CloseWindow(d);
 }

@@ -98,6 +98,28 @@ TEST_F(AsciiExportTest, EachPaneBecomesATextFileOfRows) {
   EXPECT_FALSE(std::filesystem::exists(fx.ui.directory() / "LONGNA_3.DIA"));
 }
 
+// The chosen name is never written itself: an export under a name used before asks
+// before it replaces the earlier pane files.
+TEST_F(AsciiExportTest, AnEarlierExportIsReplacedOnlyWhenConfirmed) {
+  Record(4, 10, 1000);
+  Record(5, -3, 1030);
+  Store();
+  const auto first = fx.ui.directory() / "RUN_1.DIA";
+  testing::WriteFile(first, "earlier");
+  std::vector<std::string> keys = TypedName("run");
+  keys.insert(keys.end(), {"n", "Esc"});
+  fx.ui.feed(keys);
+  ExportAscii(d());
+  EXPECT_EQ(ReadFile(first), "earlier");
+  EXPECT_FALSE(std::filesystem::exists(fx.ui.directory() / "RUN_2.DIA"));
+
+  keys = TypedName("run");
+  keys.push_back("y");
+  fx.ui.feed(keys);
+  ExportAscii(d());
+  EXPECT_EQ(ReadFile(first).substr(0, 8), "Time [s]");
+}
+
 TEST_F(AsciiExportTest, AnEmptyStoreAsksForNothing) {
   Store();
   ExportAscii(d());  // no keys given: a chooser would stop the test
