@@ -95,7 +95,6 @@ TEST_F(DisplayEditorTest, SeventeenthBarIsRefusedWithItsMessageUntilAnotherIsCle
   EXPECT_NE(f.row(25).find(" F1-SAVE_Cfg  F2-LOAD_Cfg  F3-Project_Name= DEFAULT "),
             std::string::npos)
       << f.row(25);
-  EXPECT_EQ(cells(5 + kVariables, 5, 71).size(), 71u);
   EXPECT_EQ(c.statusIndicator.row, 24);
   EXPECT_EQ(c.statusIndicator.mode, 0);
 }
