@@ -158,10 +158,17 @@ TEST(StartUp, TraceMenuOpensOverTheMainMenuAndReturns) {
   h.press("A");
   ASSERT_TRUE(h.screenHas("Enhanced Trace Modes"));
   EXPECT_TRUE(h.screenHas("2  Converter Trace (fast)"));
-  h.press("1");
-  EXPECT_TRUE(h.screenHas("PC long time trace"));
-  h.press("Esc");
-  EXPECT_TRUE(h.screenHas("Enhanced Trace Modes"));
+  const std::string statusRow = h.row(25);
+  for (const char* screen : {"1", "2"}) {
+    SCOPED_TRACE(screen);
+    h.press(screen);
+    EXPECT_TRUE(h.screenHas("State:"));
+    h.press("Esc");
+    // The menu stands over the main menu again, the status line without the trace state.
+    EXPECT_TRUE(h.screenHas("Enhanced Trace Modes"));
+    EXPECT_TRUE(h.screenHas("Main Menu"));
+    EXPECT_EQ(h.row(25), statusRow);
+  }
   h.press("0");
   EXPECT_FALSE(h.screenHas("Enhanced Trace Modes"));
   EXPECT_TRUE(h.screenHas("Main Menu"));
