@@ -236,9 +236,15 @@ TEST(CommandLine, ProjectNameAndDebug) {
 
 TEST(CommandLine, DocumentationFileName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"NoConfig", "PARA.DOC"},   {".12", "PARA.DOC"},
-      {"V.12", "PARA.DOC"},       {"V1.2", "Para1_2.DOC"},
-      {"V12.34", "Para2_34.DOC"}, {"AB1.2345678901234567890", "Para1_234567890123456789"},
+      {"NoConfig", "PARA.DOC"},
+      {".12", "PARA.DOC"},
+      {"V.12", "PARA.DOC"},
+      {"V1.2", "Para1_2.DOC"},
+      {"V12.34", "Para2_34.DOC"},
+      {"AB1.2345678901234567890", "Para1_23.DOC"},
+      {"VCSW 3.17 K390", "Para3_17.DOC"},
+      {"V1.2 b", "Para1_2.DOC"},
+      {"V1.2.3", "Para1_2.DOC"},
   };
   for (const auto& [config, docu] : cases) EXPECT_EQ(DocuFileNameFor(config), docu) << config;
 }
