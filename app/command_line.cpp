@@ -1,9 +1,13 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/durnax.h"
 #include "config/file_operations.h"
 #include "config/project_name.h"
 #include "diagram/scale_file.h"
+#include "ui/file_checks.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 
@@ -14,6 +18,7 @@ constexpr std::string_view kProjectHint =
     "A project = the configuration files of one converter. Enter opens it, Tab: list";
 constexpr int kHintRow = 24;
 constexpr int kHintColumn = 41 - static_cast<int>(kProjectHint.size()) / 2;
+constexpr std::size_t kDosBaseChars = 8;
 
 }  // namespace
 
@@ -55,10 +60,16 @@ std::string DocuFileNameFor(const std::string& configName) {
   std::size_t dot = configName.find('.');
   int p = dot == std::string::npos ? 0 : static_cast<int>(dot) + 1;  // 1-based position
   if (p < 3) return "PARA.DOC";
-  std::string name = "Para" + configName.substr(static_cast<std::size_t>(p - 2)) + ".DOC";
-  if (name.size() > 24) name.resize(24);
-  name[5] = '_';
-  return name;
+  std::string base = "Para" + configName.substr(static_cast<std::size_t>(p - 2));
+  base[5] = '_';
+  // The file chooser takes only a DOS name: the base ends at the first character that
+  // cannot stand in one ("VCSW 3.17 K390" gives "Para3_17") and after eight.
+  const auto end = std::find_if(base.begin(), base.end(), [](char ch) {
+    return !IsNameCharacter(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+  });
+  base.erase(end, base.end());
+  if (base.size() > kDosBaseChars) base.resize(kDosBaseChars);
+  return base + ".DOC";
 }
 
 }  // namespace durnax

@@ -11,7 +11,8 @@ std::string ProjectNameArgument(const std::string& first);
 // Takes the project name and the word "debug" from the program's arguments.
 void ParseCommandLine(Durnax& d);
 // The documentation file name derived from the configuration name: "Para" and the version
-// digits around its first dot ("V12.34" gives "Para2_34.DOC"), or "PARA.DOC".
+// digits around its first dot ("V12.34" gives "Para2_34.DOC"), or "PARA.DOC"; always a name
+// the file chooser accepts.
 std::string DocuFileNameFor(const std::string& configName);
 
 }  // namespace durnax

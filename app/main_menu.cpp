@@ -85,10 +85,12 @@ void TraceMenu(Durnax& d) {
             "Main Menu,PC Trace (slow trace),Converter Trace (fast)", d.app.traceMenuChoice);
     std::uint8_t choice = d.app.traceMenuChoice;
     DiscardWaitingKeys(d);
-    CloseWindow(d);
-    if (choice == 0) return;
+    // The trace screens draw over the whole screen; the menu's window, closed only after
+    // them, puts back the main menu and the status line they covered.
     if (choice == 1) RunSlowTraceScreen(d);
     if (choice == 2) RunFastTraceScreen(d);
+    CloseWindow(d);
+    if (choice == 0) return;
   }
 }
 

@@ -166,6 +166,8 @@ void RunTraceScreen(TraceContext& d, TraceKind kind, TraceSet& kindSet) {
             s.setChanged = false;
           }
           DrawTraceSet(d, s);
+          // A refused entry leaves the line as it was, while the row still shows the typing.
+          list.ResetRowCache();
           break;
         case list_result::kCommand:
           if (!text.empty())

@@ -158,10 +158,17 @@ TEST(StartUp, TraceMenuOpensOverTheMainMenuAndReturns) {
   h.press("A");
   ASSERT_TRUE(h.screenHas("Enhanced Trace Modes"));
   EXPECT_TRUE(h.screenHas("2  Converter Trace (fast)"));
-  h.press("1");
-  EXPECT_TRUE(h.screenHas("PC long time trace"));
-  h.press("Esc");
-  EXPECT_TRUE(h.screenHas("Enhanced Trace Modes"));
+  const std::string statusRow = h.row(25);
+  for (const char* screen : {"1", "2"}) {
+    SCOPED_TRACE(screen);
+    h.press(screen);
+    EXPECT_TRUE(h.screenHas("State:"));
+    h.press("Esc");
+    // The menu stands over the main menu again, the status line without the trace state.
+    EXPECT_TRUE(h.screenHas("Enhanced Trace Modes"));
+    EXPECT_TRUE(h.screenHas("Main Menu"));
+    EXPECT_EQ(h.row(25), statusRow);
+  }
   h.press("0");
   EXPECT_FALSE(h.screenHas("Enhanced Trace Modes"));
   EXPECT_TRUE(h.screenHas("Main Menu"));
@@ -229,9 +236,15 @@ TEST(CommandLine, ProjectNameAndDebug) {
 
 TEST(CommandLine, DocumentationFileName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"NoConfig", "PARA.DOC"},   {".12", "PARA.DOC"},
-      {"V.12", "PARA.DOC"},       {"V1.2", "Para1_2.DOC"},
-      {"V12.34", "Para2_34.DOC"}, {"AB1.2345678901234567890", "Para1_234567890123456789"},
+      {"NoConfig", "PARA.DOC"},
+      {".12", "PARA.DOC"},
+      {"V.12", "PARA.DOC"},
+      {"V1.2", "Para1_2.DOC"},
+      {"V12.34", "Para2_34.DOC"},
+      {"AB1.2345678901234567890", "Para1_23.DOC"},
+      {"VCSW 3.17 K390", "Para3_17.DOC"},
+      {"V1.2 b", "Para1_2.DOC"},
+      {"V1.2.3", "Para1_2.DOC"},
   };
   for (const auto& [config, docu] : cases) EXPECT_EQ(DocuFileNameFor(config), docu) << config;
 }

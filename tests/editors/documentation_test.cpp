@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/durnax.h"
 #include "config/file_operations.h"
 #include "link/config_upload.h"
@@ -81,6 +82,15 @@ TEST_F(DocumentationSim, ParameterDocumentationIsANewFileOfTheTable) {
   DocumentParameters(d(), false);
   EXPECT_EQ(ReadFile(file("PARAMS.DOC")), kTable);
   EXPECT_EQ(d().config.docuFileName, "PARAMS.DOC");
+}
+
+// The name offered from the converter's software version is one the chooser takes at once.
+TEST_F(DocumentationSim, OfferedNameIsTakenWithEnter) {
+  d().config.configName = "VCSW 3.17 K390";
+  d().config.docuFileName = DocuFileNameFor(d().config.configName);
+  f.ui.feed({"Enter"});
+  DocumentParameters(d(), false);
+  EXPECT_EQ(ReadFile(file("PARA3_17.DOC")), kTable);
 }
 
 TEST_F(DocumentationSim, FileOperationsOffersBoth) {

@@ -405,6 +405,35 @@ TEST(TraceScreen, FastKeysWithoutTheConvertersSetKeepThePcsSetAndTheStore) {
   }
 }
 
+// A refused entry beeps and leaves the field showing the value it had, not what was typed.
+TEST(TraceScreen, RefusedEntryShowsTheOldValueAgain) {
+  struct Case {
+    const char* hotKey;
+    const char* typed;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"A-l", "abc", "Trigger level            0.00"},
+      {"A-p", "101", "Pre-trigger share          50 %"},
+      {"A-t", "x", "Sample time          1.0 ms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hotKey);
+    testing::ProgramHarness h;
+    h.start();
+    h.press("A");
+    h.press("2");
+    ASSERT_TRUE(h.screenHas("Converter internal trace"));
+    h.press(c.hotKey);
+    h.press("Right");
+    h.type(c.typed);
+    h.press("Enter");
+    h.wait(2 * kMicrosPerSecond);
+    EXPECT_TRUE(h.screenHas(c.row));
+    h.press("Esc");
+  }
+}
+
 TEST(TraceScreen, MissingMaskReturnsWithItsMessage) {
   UiFixture f;
   Durnax& d = f.d();
