@@ -28,7 +28,10 @@ void ForEachSlot(Set& s, Visit visit) {
 
 TraceSet DefaultTraceSet() {
   TraceSet s;
+  // The first variable is shown on channel 1, so it is counted: a set of no channels that
+  // shows one would record nothing, and reads back from the converter as a different set.
   s.channels[0] = 1;
+  s.channelCount = 1;
   s.triggerAmount = 50;
   s.sampleTime = 1;
   return s;

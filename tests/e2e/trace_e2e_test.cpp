@@ -190,4 +190,29 @@ TEST(TraceScript, FastTraceWrittenStartedAndReadBackFillsTheStore) {
   EXPECT_GE(records[2 * 500].value, 200);
 }
 
+// The set a first start offers (speed on channel 1) is the set the converter holds once
+// written: read back with F4 it leaves no note.
+TEST(TraceScript, TheStartingFastSetReadsBackAsWritten) {
+  const TempDir dir("e2e-fastdefault");
+  ASSERT_EQ(RunScript(dir,
+                      "wait-text \"SW: <VCSW\" 30s\n"
+                      "key A 2\n"
+                      "wait-text \"Converter internal trace\"\n"
+                      "key F5\n"
+                      "wait 3s\n"
+                      "key F4\n"
+                      "wait 3s\n"
+                      "dump-attr read.attr\n"
+                      "key Esc\n"
+                      "wait 1s\n"
+                      "key Esc\n"
+                      "wait 1s\n"
+                      "key Esc\n"
+                      "wait-text \"Quit DURNAX?\"\n"
+                      "key y\n"),
+            0)
+      << ReadFile(dir / "err.txt");
+  EXPECT_EQ(ReadFile(dir / "read.attr").substr(4 * 240 + 23 * 3, 2), "33");
+}
+
 }  // namespace
