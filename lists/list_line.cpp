@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "lists/list_marks.h"
+
 namespace durnax {
 
 void PutInSlot(std::string& line, LineSlot slot, std::string_view value) {
   const std::size_t n = std::min(value.size(), static_cast<std::size_t>(slot.width));
-  line.replace(static_cast<std::size_t>(slot.start - 1), n, value.substr(0, n));
+  const auto start = static_cast<std::size_t>(slot.start - 1);
+  line.replace(start, n, value.substr(0, n));
+  // Names come from the converter and from files: a mark byte among them would open a field
+  // or a region of its own and shift every field behind it.
+  for (std::size_t i = start; i < start + n; ++i)
+    if (IsListMark(static_cast<std::uint8_t>(line[i]))) line[i] = '?';
 }
 
 void PutAt(std::string& line, std::initializer_list<int> positions, char ch) {

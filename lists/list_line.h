@@ -13,7 +13,8 @@ struct LineSlot {
 };
 
 // Writes `value` over the line from the slot's start; a value longer than the slot is cut
-// on the right, so that it never moves the marks and separators behind it.
+// on the right, so that it never moves the marks and separators behind it, and a list mark
+// byte in it is shown as "?".
 void PutInSlot(std::string& line, LineSlot slot, std::string_view value);
 
 // Puts `ch` at each of the positions (from 1).

@@ -67,6 +67,18 @@ TEST(DisplayLine, OversizedValuesAndNamesKeepTheLayout) {
   EXPECT_EQ(DisplayLineVariable(line), 223);
 }
 
+// A name holding the list's mark bytes (from a damaged file or a converter) opens no field
+// of its own: the fields stay where they are and edit what they show.
+TEST(DisplayLine, MarkBytesInANameAreShownAsQuestionMarks) {
+  Configuration c;
+  c.variableDefs[5].name = "A~B\x9C\x9D\x9E\x9B";
+  const std::string line = FormatDisplayLine(c, 5);
+  EXPECT_EQ(ShownColumns(line), 71);
+  EXPECT_EQ(FieldCount(line), 7);
+  EXPECT_EQ(ShownCharacters(line).substr(5, 7), "A?B????");
+  EXPECT_EQ(LocateField(line, 1).column, 38);
+}
+
 TEST(DisplayLine, HeadingsAndTheBlankRowShareTheSeparators) {
   EXPECT_EQ(kDisplayHeading1.size(), 71u);
   EXPECT_EQ(kDisplayHeading2.size(), 71u);
