@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/graphics_screen.h"
+#include "lists/list_line.h"
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
 #include "ui/screen.h"
@@ -39,7 +40,7 @@ std::string VariableListLine(std::string_view name) {
   std::string line(kLineChars, ' ');
   line.front() = static_cast<char>(list_mark::kPickField);
   line.back() = static_cast<char>(list_mark::kPickField);
-  line.replace(kNameAt, std::min(name.size(), kNameChars), name.substr(0, kNameChars));
+  PutInSlot(line, LineSlot{static_cast<int>(kNameAt) + 1, static_cast<int>(kNameChars)}, name);
   return line;
 }
 

@@ -75,6 +75,7 @@ TEST(VariableChooser, ListLineIsOnePickFieldOfABlankAndTheName) {
   EXPECT_EQ(VariableListLine("Motor speed"), "\x9D Motor speed     \x9D");
   EXPECT_EQ(VariableListLine("ABCDEFGHIJKLMNOPQR"), "\x9D ABCDEFGHIJKLMNOP\x9D");
   EXPECT_EQ(VariableListLine(""), "\x9D                 \x9D");
+  EXPECT_EQ(VariableListLine("A~B\x9D"), "\x9D A?B?            \x9D") << "no mark of its own";
 }
 
 TEST(VariableChooser, OutcomesOfTheSearchLineAndTheList) {
