@@ -20,11 +20,8 @@ constexpr std::string_view kDefaultErrorFile = "ERR_DEF.DAT";
 template <typename Reader>
 bool ReadIfPresent(ConfigContext& d, const std::string& name, std::size_t maxBytes, Reader read) {
   if (!d.machine.files.exists(name)) return true;
-  std::string bytes, error;
-  if (!d.machine.files.readAll(name, maxBytes, bytes, &error)) {
-    WarnFileError(d, "Cannot read", name, error);
-    return false;
-  }
+  std::string bytes;
+  if (!ReadFileOrWarn(d, name, maxBytes, bytes)) return false;
   read(d.config, bytes);
   return true;
 }

@@ -51,11 +51,8 @@ bool SaveScaleFile(DiagramContext& d) {
 void LoadScaleFile(DiagramContext& d) {
   const std::string name = ScaleFileName(d);
   if (!d.machine.files.exists(name)) return;
-  std::string bytes, error;
-  if (!d.machine.files.readAll(name, kScaleFileBytes, bytes, &error)) {
-    WarnFileError(d, "Cannot read", name, error);
-    return;
-  }
+  std::string bytes;
+  if (!ReadFileOrWarn(d, name, kScaleFileBytes, bytes)) return;
   if (const std::string problem = ScaleFileProblem(bytes); !problem.empty()) {
     WarnFileError(d, "Cannot read", name, problem);
     return;

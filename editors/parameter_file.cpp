@@ -191,11 +191,8 @@ bool LoadParameterFile(EditorContext& d) {
   do {
     if (!SelectFile(d, name, kParameterFileExtension, 0)) return false;
   } while (!d.machine.files.exists(name));
-  std::string bytes, error;
-  if (!d.machine.files.readAll(name, kLargestParameterFile + 1, bytes, &error)) {
-    WarnFileError(d, "Cannot read", name, error);
-    return false;
-  }
+  std::string bytes;
+  if (!ReadFileOrWarn(d, name, kLargestParameterFile + 1, bytes)) return false;
   if (bytes.size() > kLargestParameterFile) {
     WarnFileError(d, "Cannot read", name, "larger than any parameter file");
     return false;

@@ -45,11 +45,8 @@ bool LoadTraceSetFile(TraceContext& d, std::string_view name, TraceSet& set) {
     set = DefaultTraceSet();
     return true;
   }
-  std::string bytes, error;
-  if (!d.machine.files.readAll(name, TraceSet::kBytes, bytes, &error)) {
-    WarnFileError(d, "Cannot read", name, error);
-    return false;
-  }
+  std::string bytes;
+  if (!ReadFileOrWarn(d, name, TraceSet::kBytes, bytes)) return false;
   if (bytes.size() < TraceSet::kBytes) {
     WarnFileError(d, "Cannot read", name, "only " + std::to_string(bytes.size()) + " of 128 bytes");
     return false;
@@ -94,11 +91,8 @@ void LoadTrace(TraceContext& d) {
     ShowWarning(d, "File not found", true);
     return;
   }
-  std::string bytes, error;
-  if (!d.machine.files.readAll(name, kLargestTraceFileBytes + 1, bytes, &error)) {
-    WarnFileError(d, "Cannot read", name, error);
-    return;
-  }
+  std::string bytes;
+  if (!ReadFileOrWarn(d, name, kLargestTraceFileBytes + 1, bytes)) return;
   if (const std::string problem = TraceFileProblem(bytes.size()); !problem.empty()) {
     WarnFileError(d, "Cannot read", name, problem);
     return;

@@ -77,6 +77,13 @@ bool WriteFileOrWarn(UiContext& d, std::string_view name, std::string_view bytes
   return false;
 }
 
+bool ReadFileOrWarn(UiContext& d, std::string_view name, std::size_t maxBytes, std::string& bytes) {
+  std::string error;
+  if (d.machine.files.readAll(name, maxBytes, bytes, &error)) return true;
+  WarnFileError(d, "Cannot read", name, error);
+  return false;
+}
+
 bool ValidFileName(UiContext& d, std::string_view name, std::string_view ext) {
   const std::string upperName = UpperText(name);
   if (upperName.empty() || !NameFollowsTheRules(upperName, UpperText(ext))) return false;

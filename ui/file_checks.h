@@ -25,6 +25,9 @@ void WarnFileError(UiContext& d, std::string_view verb, std::string_view name,
 // Replaces the file (through a temporary file); when that fails, the warning of
 // WarnFileError ("Cannot write NAME: reason"). Returns whether the file was written.
 bool WriteFileOrWarn(UiContext& d, std::string_view name, std::string_view bytes);
+// Reads at most `maxBytes` of the file; when that fails, the warning of WarnFileError
+// ("Cannot read NAME: reason"). Returns whether the file was read.
+bool ReadFileOrWarn(UiContext& d, std::string_view name, std::size_t maxBytes, std::string& bytes);
 
 // Whether `name` is acceptable for a new file with the extension `ext` ("*": any): at most
 // eight characters per path part and base name, at most three after the first dot, only
