@@ -8,9 +8,9 @@
 #include <array>
 
 #include "app/durnax.h"
-#include "platform/number_format.h"
-#include "platform/number_text.h"
-#include "platform/secret_file.h"
+#include "platform/pc/secret_file.h"
+#include "platform/real6/number_format.h"
+#include "platform/real6/number_text.h"
 #include "ui/conversions.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"

@@ -8,7 +8,7 @@
 #include "link/converter_queries.h"
 #include "link/transactions.h"
 #include "link/uart_driver.h"
-#include "platform/number_format.h"
+#include "platform/real6/number_format.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"

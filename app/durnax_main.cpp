@@ -13,20 +13,20 @@
 #include "app/frontend_choice.h"
 #include "app/program.h"
 #include "config/project_name.h"
-#include "platform/cp437.h"
-#include "platform/data_directories.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
-#include "platform/number_text.h"
-#include "platform/screen_image.h"
-#include "platform/secret_file.h"
-#include "platform/terminal/terminal_frontend.h"
-#include "platform/termination_signals.h"
+#include "platform/bytes/cp437.h"
+#include "platform/frontend/key_script.h"
+#include "platform/frontend/screen_image.h"
+#include "platform/frontend/terminal/terminal_frontend.h"
+#include "platform/frontend/termination_signals.h"
+#include "platform/pc/data_directories.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/secret_file.h"
+#include "platform/real6/number_text.h"
 #include "sim/open_serial_backend.h"
 
 // The window frontend is built only where SDL is installed.
 #if defined(DURNAX_HAVE_SDL)
-#include "platform/sdl/sdl_frontend.h"
+#include "platform/frontend/sdl/sdl_frontend.h"
 #endif
 
 namespace {

@@ -6,7 +6,7 @@
 #include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/transactions.h"
-#include "platform/number_format.h"
+#include "platform/real6/number_format.h"
 #include "ui/help_viewer.h"
 #include "ui/key_input.h"
 #include "ui/menu.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "platform/decimal_text.h"
+#include "platform/real6/decimal_text.h"
 #include "trace/trace_store_state.h"
 #include "ui/conversions.h"
 #include "ui/file_checks.h"

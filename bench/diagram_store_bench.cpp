@@ -9,7 +9,7 @@
 #include "app/durnax.h"
 #include "app/program.h"
 #include "diagram/diagram_search.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "store/xms_store.h"
 #include "trace/trace_pages.h"
 

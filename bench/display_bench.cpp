@@ -7,7 +7,7 @@
 
 #include "app/durnax.h"
 #include "app/program.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "views/display_instruments.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "platform/machine.h"
-#include "platform/screen_image.h"
-#include "platform/terminal/terminal_frontend.h"
+#include "platform/frontend/screen_image.h"
+#include "platform/frontend/terminal/terminal_frontend.h"
+#include "platform/pc/machine.h"
 #if defined(DURNAX_HAVE_SDL)
-#include "platform/sdl/sdl_frontend.h"
+#include "platform/frontend/sdl/sdl_frontend.h"
 #endif
 
 namespace durnax {

@@ -9,7 +9,7 @@
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
 #include "graphics/title_bar.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace durnax {
 namespace {

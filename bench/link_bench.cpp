@@ -15,8 +15,8 @@
 #include "link/config_upload.h"
 #include "link/receive_interrupt.h"
 #include "link/uart_driver.h"
-#include "platform/machine.h"
-#include "platform/uart.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/pc_uart.h"
 #include "tests/harness/temp_dir.h"
 #include "trace/pc_timer.h"
 

@@ -18,7 +18,7 @@
 #include "bench/process_cpu_sampler.h"
 #include "link/config_upload.h"
 #include "link/uart_driver.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "tests/harness/temp_dir.h"
 #include "trace/pc_timer.h"
 

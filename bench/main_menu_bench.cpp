@@ -7,7 +7,7 @@
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "bench/process_cpu.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "ui/menu.h"
 #include "ui/windows.h"
 

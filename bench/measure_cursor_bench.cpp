@@ -14,7 +14,7 @@
 #include "diagram/measure_cursor.h"
 #include "graphics/graphics_screen.h"
 #include "link/trace_record.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "store/xms_store.h"
 
 namespace {

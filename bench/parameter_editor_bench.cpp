@@ -9,7 +9,7 @@
 #include "editors/parameter_editor.h"
 #include "editors/parameter_line.h"
 #include "lists/selection_list.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "ui/windows.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "config/configuration.h"
 #include "config/physical_values.h"
-#include "platform/decimal_text.h"
-#include "platform/real6.h"
+#include "platform/real6/decimal_text.h"
+#include "platform/real6/real6.h"
 #include "ui/conversions.h"
 
 namespace {

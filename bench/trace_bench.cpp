@@ -6,7 +6,7 @@
 
 #include "app/durnax.h"
 #include "app/program.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "trace/slow_trace.h"
 #include "trace/trace_ring.h"
 

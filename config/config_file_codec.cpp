@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "config/instrument_grid.h"
-#include "platform/decimal_text.h"
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
+#include "platform/real6/decimal_text.h"
 #include "ui/conversions.h"
 
 namespace durnax {

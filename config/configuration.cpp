@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/little_endian.h"
-#include "platform/text_field.h"
+#include "platform/bytes/little_endian.h"
+#include "platform/bytes/text_field.h"
 #include "ui/conversions.h"
 
 namespace durnax {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 
 namespace durnax {
 

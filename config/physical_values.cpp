@@ -1,6 +1,6 @@
 #include "config/physical_values.h"
 
-#include "platform/number_format.h"
+#include "platform/real6/number_format.h"
 #include "ui/conversions.h"
 
 namespace durnax {

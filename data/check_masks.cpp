@@ -11,7 +11,7 @@
 #include <string>
 
 #include "lists/mask_catalogue.h"
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
 #include "ui/help_topic.h"
 
 int main(int argc, char** argv) {

@@ -12,8 +12,8 @@
 
 #include "config/config_file_codec.h"
 #include "config/configuration.h"
-#include "platform/decimal_text.h"
-#include "platform/number_text.h"
+#include "platform/real6/decimal_text.h"
+#include "platform/real6/number_text.h"
 
 namespace {
 

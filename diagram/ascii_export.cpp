@@ -9,7 +9,7 @@
 #include "config/physical_values.h"
 #include "diagram/diagram_context.h"
 #include "diagram/diagram_search.h"
-#include "platform/number_format.h"
+#include "platform/real6/number_format.h"
 #include "trace/trace_pages.h"
 #include "ui/file_checks.h"
 #include "ui/message_box.h"

@@ -1,6 +1,6 @@
 #include "diagram/diagram_pane.h"
 
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
 
 namespace durnax {
 

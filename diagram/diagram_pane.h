@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 
 namespace durnax {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "diagram/diagram_context.h"
-#include "platform/graphics_library.h"
+#include "platform/draw/graphics_library.h"
 #include "trace/trace_pages.h"
 #include "trace/trace_ring.h"
 

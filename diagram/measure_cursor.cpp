@@ -11,7 +11,7 @@
 #include "diagram/timing_diagram.h"
 #include "graphics/graphics_screen.h"
 #include "graphics/graphics_text.h"
-#include "platform/number_format.h"
+#include "platform/real6/number_format.h"
 #include "store/xms_store.h"
 #include "trace/trace_pages.h"
 #include "ui/key_codes.h"

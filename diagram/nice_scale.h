@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 
 namespace durnax {
 

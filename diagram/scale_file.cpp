@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "diagram/diagram_context.h"
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
 #include "ui/file_checks.h"
 
 namespace durnax {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/decimal_text.h"
-#include "platform/number_format.h"
+#include "platform/real6/decimal_text.h"
+#include "platform/real6/number_format.h"
 #include "ui/conversions.h"
 
 namespace durnax {

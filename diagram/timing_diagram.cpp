@@ -12,7 +12,7 @@
 #include "diagram/scale_file.h"
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
-#include "platform/cp437.h"
+#include "platform/bytes/cp437.h"
 #include "trace/trace_files.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"

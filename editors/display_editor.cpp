@@ -9,7 +9,7 @@
 #include "editors/display_rules.h"
 #include "editors/editor_context.h"
 #include "lists/selection_list.h"
-#include "platform/decimal_text.h"
+#include "platform/real6/decimal_text.h"
 #include "ui/conversions.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"

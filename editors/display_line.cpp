@@ -4,8 +4,8 @@
 
 #include "lists/list_line.h"
 #include "lists/list_marks.h"
-#include "platform/decimal_text.h"
-#include "platform/number_format.h"
+#include "platform/real6/decimal_text.h"
+#include "platform/real6/number_format.h"
 #include "ui/conversions.h"
 
 namespace durnax {

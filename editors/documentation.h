@@ -2,7 +2,7 @@
 #include <string>
 
 #include "config/configuration.h"
-#include "platform/dos_date_time.h"
+#include "platform/pc/dos_date_time.h"
 
 namespace durnax {
 

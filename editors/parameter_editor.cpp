@@ -15,7 +15,7 @@
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
 #include "lists/selection_list.h"
-#include "platform/decimal_text.h"
+#include "platform/real6/decimal_text.h"
 #include "ui/conversions.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"

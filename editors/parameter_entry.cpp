@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/physical_values.h"
-#include "platform/decimal_text.h"
+#include "platform/real6/decimal_text.h"
 #include "ui/conversions.h"
 
 namespace durnax {

@@ -6,7 +6,7 @@
 #include "config/physical_values.h"
 #include "lists/list_line.h"
 #include "lists/list_marks.h"
-#include "platform/number_format.h"
+#include "platform/real6/number_format.h"
 #include "ui/conversions.h"
 
 namespace durnax {

@@ -10,7 +10,7 @@
 #include "app/durnax.h"
 #include "app/program.h"
 #include "link/receive_interrupt.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

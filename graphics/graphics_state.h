@@ -2,9 +2,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/graphics_library.h"
-#include "platform/machine.h"
-#include "platform/pc_colours.h"
+#include "platform/draw/graphics_library.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/pc_colours.h"
 
 namespace durnax {
 

@@ -6,8 +6,8 @@
 #include "link/commands.h"
 #include "link/link_context.h"
 #include "link/transactions.h"
-#include "platform/decimal_text.h"
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
+#include "platform/real6/decimal_text.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
 

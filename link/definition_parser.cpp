@@ -5,7 +5,7 @@
 
 #include "config/configuration.h"
 #include "link/link_state.h"
-#include "platform/decimal_text.h"
+#include "platform/real6/decimal_text.h"
 #include "ui/conversions.h"
 
 namespace durnax {

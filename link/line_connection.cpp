@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "link/link_context.h"
-#include "platform/text_wrap.h"
+#include "platform/bytes/text_wrap.h"
 #include "ui/conversions.h"
 #include "ui/idle_poll.h"
 #include "ui/key_input.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "link/trace_record.h"
-#include "platform/uart.h"
+#include "platform/pc/pc_uart.h"
 
 namespace durnax {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
 
 namespace durnax {
 

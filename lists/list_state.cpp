@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_field.h"
+#include "platform/bytes/text_field.h"
 #include "ui/ui_state.h"
 
 namespace durnax {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace durnax::sim {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "sim/command_decoder.h"
 #include "sim/converter_description.h"
 #include "sim/drive_model.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/data_directories.h"
-#include "platform/number_text.h"
+#include "platform/pc/data_directories.h"
+#include "platform/real6/number_text.h"
 
 namespace durnax::sim {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/serial_backend.h"
+#include "platform/pc/serial_backend.h"
 
 namespace durnax::sim {
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "sim/command_decoder.h"
 #include "sim/converter.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console_input.h"
-#include "platform/number_text.h"
-#include "platform/serial_termios.h"
-#include "platform/tcp_stream.h"
+#include "platform/frontend/console_input.h"
+#include "platform/pc/clock.h"
+#include "platform/real6/number_text.h"
+#include "platform/serial/host_serial_termios.h"
+#include "platform/serial/tcp_stream.h"
 #include "sim/converter_line.h"
 #include "sim/sim_options.h"
 #include "sim/wire.h"

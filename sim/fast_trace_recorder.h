@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace durnax::sim {
 

@@ -1,9 +1,9 @@
 #include "sim/open_serial_backend.h"
 
-#include "platform/machine.h"
-#include "platform/serial_tcp.h"
-#include "platform/serial_termios.h"
-#include "platform/tcp_stream.h"
+#include "platform/pc/machine.h"
+#include "platform/serial/host_serial_tcp.h"
+#include "platform/serial/host_serial_termios.h"
+#include "platform/serial/tcp_stream.h"
 #include "sim/simulator_backend.h"
 
 namespace durnax {

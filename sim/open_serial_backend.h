@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/serial_backend.h"
+#include "platform/pc/serial_backend.h"
 #include "sim/sim_options.h"
 
 namespace durnax {

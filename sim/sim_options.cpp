@@ -1,6 +1,6 @@
 #include "sim/sim_options.h"
 
-#include "platform/number_text.h"
+#include "platform/real6/number_text.h"
 
 namespace durnax::sim {
 namespace {

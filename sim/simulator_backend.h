@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/line_arrival.h"
-#include "platform/serial_backend.h"
+#include "platform/pc/serial_backend.h"
+#include "platform/serial/line_arrival.h"
 #include "sim/converter_line.h"
 
 namespace durnax::sim {

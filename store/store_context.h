@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/screen_lib.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_lib.h"
 #include "store/xms_store.h"
 
 namespace durnax {

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/xms_driver.h"
+#include "platform/pc/xms_driver.h"
 
 namespace durnax {
 

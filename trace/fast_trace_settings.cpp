@@ -6,8 +6,8 @@
 #include "config/configuration.h"
 #include "link/commands.h"
 #include "link/transactions.h"
-#include "platform/little_endian.h"
-#include "platform/real6.h"
+#include "platform/bytes/little_endian.h"
+#include "platform/real6/real6.h"
 #include "trace/trace_context.h"
 
 namespace durnax {

@@ -3,7 +3,7 @@
 
 #include "lists/list_state.h"
 #include "lists/mask_fields.h"
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 #include "trace/trace_set.h"
 
 namespace durnax {

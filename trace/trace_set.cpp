@@ -1,6 +1,6 @@
 #include "trace/trace_set.h"
 
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
 
 namespace durnax {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/cp437.h"
-#include "platform/number_format.h"
+#include "platform/bytes/cp437.h"
+#include "platform/real6/number_format.h"
 
 namespace durnax {
 

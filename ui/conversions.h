@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_date_time.h"
-#include "platform/real6.h"
+#include "platform/pc/dos_date_time.h"
+#include "platform/real6/real6.h"
 
 namespace durnax {
 

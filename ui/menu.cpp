@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/bytes/cp437.h"
 #include "ui/help_viewer.h"
 #include "ui/idle_poll.h"
 #include "ui/key_codes.h"

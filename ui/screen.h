@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pc_colours.h"
+#include "platform/pc/pc_colours.h"
 
 namespace durnax {
 

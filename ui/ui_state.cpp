@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_field.h"
+#include "platform/bytes/text_field.h"
 
 namespace durnax {
 

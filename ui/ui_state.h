@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics_library.h"
+#include "platform/draw/graphics_library.h"
 
 namespace durnax {
 

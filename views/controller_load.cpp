@@ -6,7 +6,7 @@
 #include "graphics/title_bar.h"
 #include "link/commands.h"
 #include "link/transactions.h"
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
 #include "ui/key_input.h"
 #include "views/view_context.h"
 

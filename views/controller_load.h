@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 #include "views/load_rows.h"
 
 namespace durnax {

@@ -10,7 +10,7 @@
 #include "graphics/graphics_screen.h"
 #include "graphics/title_bar.h"
 #include "link/parameter_exchange.h"
-#include "platform/cp437.h"
+#include "platform/bytes/cp437.h"
 #include "trace/trace_ring.h"
 #include "ui/conversions.h"
 #include "ui/help_viewer.h"

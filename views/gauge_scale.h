@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 
 namespace durnax {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/number_format.h"
+#include "platform/real6/number_format.h"
 #include "ui/conversions.h"
 
 namespace durnax {

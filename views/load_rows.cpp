@@ -1,7 +1,7 @@
 #include "views/load_rows.h"
 
-#include "platform/number_format.h"
-#include "platform/pc_colours.h"
+#include "platform/pc/pc_colours.h"
+#include "platform/real6/number_format.h"
 
 namespace durnax {
 namespace load_screen {

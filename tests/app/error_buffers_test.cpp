@@ -7,7 +7,7 @@
 #include "app/durnax.h"
 #include "link/commands.h"
 #include "link/converter_queries.h"
-#include "platform/program_halt.h"
+#include "platform/pc/program_halt.h"
 #include "sim/converter.h"
 #include "tests/harness/link_fixture.h"
 

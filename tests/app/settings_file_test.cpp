@@ -11,7 +11,7 @@
 
 #include "app/durnax.h"
 #include "app/program.h"
-#include "platform/program_halt.h"
+#include "platform/pc/program_halt.h"
 #include "tests/harness/ui_fixture.h"
 
 namespace durnax {

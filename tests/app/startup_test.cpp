@@ -6,7 +6,7 @@
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "graphics/graphics_screen.h"
-#include "platform/key_script.h"
+#include "platform/frontend/key_script.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/harness/ui_fixture.h"

@@ -13,7 +13,7 @@
 #include "graphics/graphics_screen.h"
 #include "link/trace_record.h"
 #include "lists/mask_catalogue.h"
-#include "platform/program_halt.h"
+#include "platform/pc/program_halt.h"
 #include "store/xms_store.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/graphics_cells.h"

@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "diagram/diagram_context.h"
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/ui_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "graphics/buttons.h"
 #include "link/receive_interrupt.h"
 #include "link/trace_record.h"
-#include "platform/program_halt.h"
+#include "platform/pc/program_halt.h"
 #include "tests/harness/file_text.h"
 #include "tests/trace/trace_store_fixture.h"
 #include "trace/trace_ring.h"

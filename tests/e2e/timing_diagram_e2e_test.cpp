@@ -13,8 +13,8 @@
 
 #include "diagram/diagram_pane.h"
 #include "link/trace_record.h"
-#include "platform/little_endian.h"
-#include "platform/real6.h"
+#include "platform/bytes/little_endian.h"
+#include "platform/real6/real6.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/graphics_cells.h"
 #include "tests/harness/png_image.h"

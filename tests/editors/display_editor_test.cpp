@@ -10,7 +10,7 @@
 #include "app/durnax.h"
 #include "editors/display_line.h"
 #include "editors/display_rules.h"
-#include "platform/program_halt.h"
+#include "platform/pc/program_halt.h"
 #include "sim/simulator_backend.h"
 #include "tests/harness/pixel_box.h"
 #include "tests/harness/program_harness.h"

@@ -13,7 +13,7 @@
 #include "graphics/markers.h"
 #include "graphics/title_bar.h"
 #include "graphics/xms_picture_store.h"
-#include "platform/program_halt.h"
+#include "platform/pc/program_halt.h"
 #include "tests/harness/pixel_box.h"
 #include "tests/harness/ui_fixture.h"
 

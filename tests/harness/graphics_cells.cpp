@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/font/bitmap_font_8x8.h"
+#include "platform/draw/font/bitmap_font_8x8.h"
 
 namespace durnax::testing {
 namespace {

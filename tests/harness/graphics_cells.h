@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc_colours.h"
-#include "platform/text_video.h"
+#include "platform/pc/pc_colours.h"
+#include "platform/pc/text_video.h"
 
 namespace durnax::testing {
 

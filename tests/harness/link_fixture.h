@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "platform/serial_backend.h"
+#include "platform/pc/serial_backend.h"
 #include "sim/simulator_backend.h"
 #include "tests/harness/ui_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <ostream>
 
-#include "platform/text_video.h"
+#include "platform/pc/text_video.h"
 
 namespace durnax::testing {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen_image.h"
+#include "platform/frontend/screen_image.h"
 
 namespace durnax::testing {
 

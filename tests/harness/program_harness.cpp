@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/program.h"
-#include "platform/key_script.h"
+#include "platform/frontend/key_script.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/screen_text.h"
 

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "platform/key_script.h"
+#include "platform/frontend/key_script.h"
 
 namespace durnax::testing {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace durnax::testing {
 

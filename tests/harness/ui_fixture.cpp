@@ -1,7 +1,7 @@
 #include "tests/harness/ui_fixture.h"
 
 #include "app/program.h"
-#include "platform/key_script.h"
+#include "platform/frontend/key_script.h"
 #include "tests/harness/screen_text.h"
 
 namespace durnax::testing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/temp_dir.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
-#include "platform/serial_backend.h"
-#include "platform/serial_mark_decoder.h"
-#include "platform/uart.h"
+#include "platform/pc/pc_uart.h"
+#include "platform/pc/serial_backend.h"
+#include "platform/serial/host_serial_mark_decoder.h"
 #include "tests/harness/program_harness.h"
 
 namespace durnax {

@@ -1,11 +1,11 @@
-#include "platform/dos_date_time.h"
+#include "platform/pc/dos_date_time.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "platform/machine.h"
-#include "platform/screen_lib.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_lib.h"
 
 namespace durnax {
 namespace {

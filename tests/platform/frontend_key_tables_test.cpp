@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal_keys.h"
+#include "platform/frontend/terminal/terminal_keys.h"
 #include "ui/key_codes.h"
 #if defined(DURNAX_HAVE_SDL)
-#include "platform/sdl/sdl_keys.h"
+#include "platform/frontend/sdl/sdl_keys.h"
 #endif
 
 namespace durnax {

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "platform/font/bitmap_font_8x8.h"
-#include "platform/font/hershey_font.h"
-#include "platform/font/stroked_font.h"
+#include "platform/draw/font/bitmap_font_8x8.h"
+#include "platform/draw/font/stroked_font.h"
+#include "platform/draw/font_tools/hershey_font.h"
 
 namespace durnax {
 namespace {

@@ -1,6 +1,6 @@
 // The drawing library pixel by pixel on small cases: lines and their end points, thick
 // lines, write modes, rectangles, bars with clipping and patterns, text placement, images.
-#include "platform/graphics_library.h"
+#include "platform/draw/graphics_library.h"
 
 #include <gtest/gtest.h>
 

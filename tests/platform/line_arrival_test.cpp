@@ -1,4 +1,4 @@
-#include "platform/line_arrival.h"
+#include "platform/serial/line_arrival.h"
 
 #include <gtest/gtest.h>
 

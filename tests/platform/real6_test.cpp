@@ -1,4 +1,4 @@
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 
 #include <gtest/gtest.h>
 

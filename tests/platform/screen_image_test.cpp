@@ -1,5 +1,5 @@
 // The picture of the screen: font, colours, blink, cursor, graphics planes, PNG file.
-#include "platform/screen_image.h"
+#include "platform/frontend/screen_image.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/font/vga_font.h"
-#include "platform/little_endian.h"
+#include "platform/bytes/little_endian.h"
+#include "platform/draw/font/vga_font.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/png_image.h"
 #include "tests/harness/temp_dir.h"

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/frontend/screen_image.h"
+#include "platform/pc/machine.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
 #if defined(DURNAX_HAVE_SDL)
-#include "platform/sdl/sdl_frontend.h"
+#include "platform/frontend/sdl/sdl_frontend.h"
 #endif
 
 namespace durnax {

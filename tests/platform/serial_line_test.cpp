@@ -10,12 +10,12 @@
 #include <thread>
 #include <tuple>
 
-#include "platform/clock.h"
-#include "platform/serial_backend.h"
-#include "platform/serial_mark_decoder.h"
-#include "platform/serial_tcp.h"
-#include "platform/serial_termios.h"
-#include "platform/tcp_stream.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/serial_backend.h"
+#include "platform/serial/host_serial_mark_decoder.h"
+#include "platform/serial/host_serial_tcp.h"
+#include "platform/serial/host_serial_termios.h"
+#include "platform/serial/tcp_stream.h"
 
 namespace durnax {
 namespace {

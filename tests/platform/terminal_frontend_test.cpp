@@ -1,5 +1,5 @@
 // The terminal frontend on pipes: what it sends for the screen, and keys it delivers.
-#include "platform/terminal/terminal_frontend.h"
+#include "platform/frontend/terminal/terminal_frontend.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graphics_library.h"
-#include "platform/machine.h"
-#include "platform/terminal/terminal_graphics.h"
-#include "platform/terminal/terminal_painter.h"
+#include "platform/draw/graphics_library.h"
+#include "platform/frontend/terminal/terminal_graphics.h"
+#include "platform/frontend/terminal/terminal_painter.h"
+#include "platform/pc/machine.h"
 #include "ui/key_codes.h"
 
 namespace durnax {

@@ -1,4 +1,4 @@
-#include "platform/text_wrap.h"
+#include "platform/bytes/text_wrap.h"
 
 #include <gtest/gtest.h>
 

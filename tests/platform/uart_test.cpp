@@ -1,10 +1,9 @@
-#include "platform/uart.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/pc_uart.h"
 
 namespace durnax {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
-#include "platform/uart.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/pc_uart.h"
 #include "sim/open_serial_backend.h"
 #include "sim/simulator_backend.h"
 

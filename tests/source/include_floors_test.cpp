@@ -24,13 +24,13 @@ TEST(IncludeFloors, AnIncludeOfAHigherFloorOrOfTheSimulatorBelowTheProgramIsRefu
   };
   const Case cases[] = {
       {"ui/menu.h", "app/durnax.h", true},
-      {"platform/machine.h", "store/xms_store.h", true},
+      {"platform/pc/machine.h", "store/xms_store.h", true},
       {"link/line_connection.cpp", "sim/open_serial_backend.h", true},
       {"sim/converter.h", "store/xms_store.h", true},
       {"store/xms_store.h", "graphics/graphics_state.h", true},
       {"config/file_selection.cpp", "lists/selection_list.h", false},
       {"app/durnax.cpp", "sim/open_serial_backend.h", false},
-      {"sim/wire.h", "platform/clock.h", false},
+      {"sim/wire.h", "platform/pc/clock.h", false},
       {"trace/pc_timer.cpp", "trace/trace_ring.h", false},
   };
   testing::TempDir allowed("floors-allowed"), mixed("floors-mixed");

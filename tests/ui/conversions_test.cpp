@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/real6.h"
+#include "platform/real6/real6.h"
 
 namespace durnax {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/graphics_library.h"
-#include "platform/text_video.h"
+#include "platform/draw/graphics_library.h"
+#include "platform/pc/text_video.h"
 
 namespace durnax::testing {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "config/physical_values.h"
-#include "platform/decimal_text.h"
+#include "platform/real6/decimal_text.h"
 #include "ui/conversions.h"
 
 namespace durnax {

@@ -6,7 +6,7 @@
 
 #include "app/durnax.h"
 #include "link/commands.h"
-#include "platform/program_halt.h"
+#include "platform/pc/program_halt.h"
 #include "sim/converter.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/link_fixture.h"
