@@ -4,8 +4,14 @@
 # copyright file and a change log (doc/), and a maintainer address that can be written to.
 set(CPACK_PACKAGE_NAME durnax)
 set(CPACK_PACKAGE_VENDOR "durnax developers")
-set(CPACK_PACKAGE_CONTACT "durnax developers <durnax@localhost>")
+set(CPACK_PACKAGE_CONTACT "durnax developers <durnax@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Service tool for a vehicle drive converter")
+set(CPACK_PACKAGE_DESCRIPTION [[durnax looks after a vehicle drive converter over a serial line with
+nine-bit framing: its self-description, versions, live values, parameters,
+memory, error buffers, statistics and traces, on a text and a graphics screen
+in a window, in a terminal or headless under a key script. The package also
+holds convsim, a simulated converter, and quelt1, queltb and queltstop, which
+switch off the FIFOs of the COM1 UART.]])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

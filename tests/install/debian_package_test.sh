@@ -24,7 +24,7 @@ grep -q "libsdl2" <<<"$depends" || { echo "the package does not depend on SDL2: 
 if grep -E '\.[1-9]$' <<<"$listing"; then echo "the package has uncompressed manual pages"; exit 1; fi
 
 command -v lintian >/dev/null || { echo "lintian is not installed (packages.txt names it)"; exit 1; }
-report="$(lintian --no-tag-display-limit "$deb" 2>&1 || true)"
+report="$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)"
 # Errors, and a program without its manual page.
 if grep -q -E '^E:|binary-without-manpage' <<<"$report"; then
   echo "lintian complains:"
