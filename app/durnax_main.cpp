@@ -1,10 +1,13 @@
 // Program entry of the service tool: the command line, the machine and its frontend, then
 // the program itself.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/access_code.h"
@@ -14,14 +17,15 @@
 #include "app/program.h"
 #include "config/project_name.h"
 #include "platform/bytes/cp437.h"
+#include "platform/pc/data_directories.h"
 #include "platform/frontend/key_script.h"
+#include "platform/bytes/long_option.h"
+#include "platform/pc/machine.h"
+#include "platform/real6/number_text.h"
 #include "platform/frontend/screen_image.h"
+#include "platform/pc/secret_file.h"
 #include "platform/frontend/terminal/terminal_frontend.h"
 #include "platform/frontend/termination_signals.h"
-#include "platform/pc/data_directories.h"
-#include "platform/pc/machine.h"
-#include "platform/pc/secret_file.h"
-#include "platform/real6/number_text.h"
 #include "sim/open_serial_backend.h"
 
 // The window frontend is built only where SDL is installed.
@@ -93,17 +97,31 @@ bool ParseXmsKb(const char* s, std::uint32_t& out) {
   return true;
 }
 
-// Returns -1 to go on, or an exit code.
+// The options that take no value.
+constexpr std::string_view kFlags[] = {"--help", "--version", "--headless", "--virtual-time",
+                                       "--sim"};
+
+// Returns -1 to go on, or an exit code. Every option with a value takes it as "--opt=value"
+// or as the next argument, "--opt value".
 int ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
+    const LongOption option = SplitLongOption(argv[i]);
+    const std::string& a = option.name;
     auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        std::cerr << "durnax: " << a << " needs " << what << "\n";
-        return nullptr;
+      if (option.value) {
+        if (!option.value->empty()) return option.value->c_str();
+      } else if (i + 1 < argc) {
+        return argv[++i];
       }
-      return argv[++i];
+      std::cerr << "durnax: " << a << " needs " << what << "\n";
+      return nullptr;
     };
+    // A flag given a value is refused before it acts: "--sim=no" must not start the
+    // simulator.
+    if (option.value && std::find(std::begin(kFlags), std::end(kFlags), a) != std::end(kFlags)) {
+      std::cerr << "durnax: " << a << " takes no value\nTry 'durnax --help'.\n";
+      return kExitUsage;
+    }
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;

@@ -77,10 +77,56 @@ void Print(const char* text) {
   std::fflush(stdout);
 }
 
+constexpr int kExitUsage = 2;
+
+#ifndef DURNAX_VERSION
+#error "DURNAX_VERSION must give the version the tools report"
+#endif
+
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
+               "Usage: %s [--help | --version]\n"
+               "Switches off the receive and transmit FIFOs of the UART at COM1 (I/O base 0x3F8)\n"
+               "by writing 0x00 to its FIFO control register, port 0x3FA, through %s\n"
+               "(or the device named by %s). Needs root or CAP_SYS_RAWIO.\n"
+               "\n"
+               "  --help     show this help and exit\n"
+               "  --version  show the version and exit\n"
+               "\n"
+               "Exit status: 0 when the byte was written, 1 when it could not be written,\n"
+               "2 for a usage error.\n",
+               kTool.name.data(), kDefaultPortDevice, kPortDeviceVariable);
+}
+
+// The tools take no arguments beyond --help and --version, which answer without touching
+// the port: anything else is refused before the write, so a mistyped option never switches
+// the FIFOs off unasked. Returns -1 to go on to the write, or the exit status.
+int ParseArguments(int argc, char** argv) {
+  if (argc <= 1) return -1;
+  const std::string_view arg = argv[1];
+  if (argc == 2 && (arg == "--help" || arg == "-h")) {
+    PrintUsage(stdout);
+    return EXIT_SUCCESS;
+  }
+  if (argc == 2 && arg == "--version") {
+    std::printf("%s %s\n", kTool.name.data(), DURNAX_VERSION);
+    return EXIT_SUCCESS;
+  }
+  if (argc > 2) {
+    std::fprintf(stderr, "%s: too many arguments\n", kTool.name.data());
+  } else {
+    const bool option = arg.size() > 1 && arg[0] == '-';
+    std::fprintf(stderr, "%s: %s %s\n", kTool.name.data(),
+                 option ? "unknown option" : "unexpected argument", argv[1]);
+  }
+  std::fprintf(stderr, "Try '%s --help'.\n", kTool.name.data());
+  return kExitUsage;
+}
+
 }  // namespace
 
-// Arguments are ignored: the tools take none.
-int main() {
+int main(int argc, char** argv) {
+  if (int code = ParseArguments(argc, argv); code >= 0) return code;
   const char* device = std::getenv(kPortDeviceVariable);
   if (device == nullptr || *device == '\0') device = kDefaultPortDevice;
   const unsigned port = kCom1Base + kFifoControlRegister;

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/console_input.h"
 #include "platform/pc/clock.h"
+#include "platform/frontend/console_input.h"
+#include "platform/bytes/long_option.h"
 #include "platform/real6/number_text.h"
 #include "platform/serial/host_serial_termios.h"
 #include "platform/serial/tcp_stream.h"
@@ -169,12 +170,10 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
-    std::string key = arg.substr(2), value;
-    const auto eq = key.find('=');
-    if (eq != std::string::npos) {
-      value = key.substr(eq + 1);
-      key = key.substr(0, eq);
-    } else if (!IsSimFlag(key)) {
+    LongOption option = SplitLongOption(arg);
+    const std::string key = option.name.substr(2);
+    std::string value = option.value.value_or("");
+    if (!option.value && !IsSimFlag(key)) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "convsim: --%s needs a value\n", key.c_str());
         return 2;

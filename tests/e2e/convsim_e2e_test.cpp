@@ -44,6 +44,39 @@ TEST(ConvsimCommandLine, HelpShowsTheFormItTakes) {
   EXPECT_EQ(Convsim("--listen 127.0.0.1:0 --noise 0.1 --duration=0.2").status, 0);
 }
 
+// Each option with a value reads it from after "=" and from the next argument alike: a bad
+// value is named the same way in both forms.
+TEST(ConvsimCommandLine, EveryValueOptionTakesBothForms) {
+  const struct {
+    const char* key;
+    const char* message;
+  } cases[] = {
+      {"baud", "bad value \"zz\" for simulator option \"baud\""},
+      {"seed", "bad value \"zz\" for simulator option \"seed\""},
+      {"noise", "bad value \"zz\" for simulator option \"noise\""},
+      {"checksum-errors", "bad value \"zz\" for simulator option \"checksum-errors\""},
+      {"framing-errors", "bad value \"zz\" for simulator option \"framing-errors\""},
+      {"drop-replies", "bad value \"zz\" for simulator option \"drop-replies\""},
+      {"silence-at", "bad value \"zz\" for simulator option \"silence-at\""},
+      {"silence-for", "bad value \"zz\" for simulator option \"silence-for\""},
+      {"duration", "bad value \"zz\" for --duration"},
+      {"listen", "bad address \"zz\""},
+      {"data-dir", "zz/"},
+  };
+  for (const auto& c : cases) {
+    for (const char* separator : {" ", "="}) {
+      const std::string value = std::string("--") + c.key + separator + "zz";
+      const std::string arguments = std::string(c.key) == "listen"
+                                        ? value + " --duration=0.2"
+                                        : "--listen 127.0.0.1:0 --duration=0.2 " + value;
+      SCOPED_TRACE(arguments);
+      const ConvsimRun run = Convsim(arguments);
+      EXPECT_NE(run.status, 0);
+      EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+  }
+}
+
 TEST(ConvsimCommandLine, ALineWithoutMarkParityIsNamedAsSuch) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);

@@ -153,6 +153,52 @@ TEST_F(HeadlessScript, UsageErrorsEndAtOnceWithAMessageAndExit2) {
   }
 }
 
+// Every option with a value takes it after "=" as well as in the next argument, and both
+// forms have the same effect; a flag refuses a value instead of acting.
+TEST_F(HeadlessScript, OptionValuesComeAfterAnEqualsSignOrInTheNextArgument) {
+  const struct {
+    const char* option;  // "{}" stands for " " in one run and "=" in the other
+    int status;
+    const char* message;
+  } cases[] = {
+      {"--ui{}term DEFAULT", 2, "--ui term needs a terminal"},
+      {"--ui{}bogus DEFAULT", 2, "--ui takes sdl, term or headless, not \"bogus\""},
+      {"--headless --script{}none.txt DEFAULT", 2, "none.txt"},
+      {"--headless --script s.txt --xms{}0 --virtual-time DEFAULT", 0, "No XMS available"},
+      {"--headless --script s.txt --link{}tcp:nonsense DEFAULT", 2, "expected tcp:HOST:PORT"},
+      {"--access-code{}1 --access-key-file{}none.key", 1, "none.key: not found"},
+  };
+  for (const auto& c : cases) {
+    for (const char* separator : {" ", "="}) {
+      std::string arguments = c.option;
+      for (std::size_t at; (at = arguments.find("{}")) != std::string::npos;)
+        arguments.replace(at, 2, separator);
+      SCOPED_TRACE(arguments);
+      RunResult r = runBare(arguments);
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+  const struct {
+    const char* arguments;
+    const char* message;
+  } refused[] = {
+      {"--headless --script s.txt --sim=no DEFAULT", "--sim takes no value"},
+      {"--headless --script s.txt --virtual-time=1 DEFAULT", "--virtual-time takes no value"},
+      {"--version=2", "--version takes no value"},
+      {"--headless --script= DEFAULT", "--script needs a file name"},
+      {"--headless --script s.txt --xms", "--xms needs a size in KB"},
+      {"--headless --script s.txt --bogus=1 DEFAULT", "unknown option --bogus\n"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    RunResult r = runBare(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(HeadlessScript, ProjectNameOnTheCommandLineFollowsTheNameRule) {
   for (const char* name : {"''", "'*'", "'a b'", "..", "'sub\\x'", "c:x", "'A\303\244'"}) {
     SCOPED_TRACE(name);

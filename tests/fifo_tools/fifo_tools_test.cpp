@@ -43,8 +43,9 @@ class FifoToolsTest : public ::testing::Test {
     return fs::path(DURNAX_BINARY).parent_path() / name;
   }
 
-  // Runs a tool with the port device setting and some arguments it must ignore.
-  ToolRun Start(const std::string& name, const fs::path& device) const {
+  // Runs a tool with the port device setting and the arguments given.
+  ToolRun Start(const std::string& name, const fs::path& device,
+                std::vector<std::string> args = {}) const {
     ToolRun run;
     const fs::path program = Program(name);
     if (!fs::exists(program)) {
@@ -69,10 +70,12 @@ class FifoToolsTest : public ::testing::Test {
     for (std::string& s : envStrings) env.push_back(s.data());
     env.push_back(nullptr);
 
-    std::string arg0 = program.string(), arg1 = "COM2", arg2 = "--help";
-    char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+    args.insert(args.begin(), program.string());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
       ADD_FAILURE() << "cannot start " << program;
@@ -128,6 +131,43 @@ TEST_F(FifoToolsTest, FailedWriteIsReportedNotAnnouncedAsDone) {
     EXPECT_NE(run.err.find(missing.string()), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(missing));
+  }
+}
+
+// Help, version and every refused argument answer without the port write: the device
+// file keeps all its bytes.
+TEST_F(FifoToolsTest, ArgumentsAnswerWithoutTouchingThePort) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitStatus;
+    const char* outPart;  // "%s" stands for the tool's name
+    const char* errPart;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: %s [--help | --version]", ""},
+      {{"-h"}, 0, "Usage: %s [--help | --version]", ""},
+      {{"--version"}, 0, "%s 2.05\n", ""},
+      {{"--bogus"}, 2, "", "%s: unknown option --bogus\nTry '%s --help'."},
+      {{"COM2"}, 2, "", "%s: unexpected argument COM2\n"},
+      {{"--help", "COM2"}, 2, "", "%s: too many arguments\n"},
+      {{"--version="}, 2, "", "%s: unknown option --version=\n"},
+  };
+  const std::string untouched(kPortSpace, '\xFF');
+  auto named = [](std::string text, const std::string& name) {
+    for (std::size_t at; (at = text.find("%s")) != std::string::npos;) text.replace(at, 2, name);
+    return text;
+  };
+  for (const Tool& tool : kTools) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(tool.name) + " " + c.args.front());
+      ToolRun run = Start(tool.name, device_, c.args);
+      EXPECT_EQ(run.exitStatus, c.exitStatus);
+      EXPECT_NE(run.out.find(named(c.outPart, tool.name)), std::string::npos) << run.out;
+      EXPECT_NE(run.err.find(named(c.errPart, tool.name)), std::string::npos) << run.err;
+      // Help and version on standard output alone, a refusal on standard error alone.
+      EXPECT_EQ(c.exitStatus == 0 ? run.err : run.out, "");
+      EXPECT_EQ(ReadFile(device_), untouched);
+    }
   }
 }
 

@@ -20,7 +20,12 @@ done
 for file in DURNAX.HLP DURNAX.MSK ERR_DEF.DAT sim/formats.def examples/DEFAULT.CFV; do
   test -f "$work/prefix/share/durnax/$file" || { echo "missing share/durnax/$file"; exit 1; }
 done
-test -f "$work/prefix/share/man/man1/durnax.1" || { echo "missing the manual page"; exit 1; }
+for page in durnax convsim quelt1 queltb queltstop; do
+  # Each page reads, and names its program.
+  man -l "$work/prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -q -w "$page" ||
+    { echo "missing the manual page of $page"; exit 1; }
+done
+test -f "$work/prefix/share/doc/durnax/copyright" || { echo "missing the copyright file"; exit 1; }
 
 # The project directory has no data files of its own; the help page and the error texts can
 # only come from the installed data directory.
