@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kNameChars = 16;
 constexpr int kUnitChars = 8;
-constexpr int kSpareFormat = Configuration::kFormats - 1;
 // Full deflection of an instrument in drawing units.
 constexpr int kInstrumentDeflection = 135;
 
@@ -133,6 +132,7 @@ void InitConfiguration(Configuration& c) {
 void ResetVariableDefs(Configuration& c) {
   c.variableDefs.fill(VariableDef{});
   std::fill_n(c.variableValues.begin(), Configuration::kVariables, std::int16_t{0});
+  std::fill_n(c.valueReceived.begin(), Configuration::kVariables, false);
 }
 
 void ResetParameterDefs(Configuration& c) {
@@ -187,8 +187,7 @@ void ComputeInstrumentScale(Configuration& c) {
 }
 
 const FormatDef& VariableFormat(const Configuration& c, int v) {
-  const int n = (v >= 0 && v < Configuration::kVariables) ? v : 0;
-  return c.formatDefs[std::min<int>(c.variableDefs[n].formatIndex, kSpareFormat)];
+  return c.formatDefs[c.variableDefs[v].formatIndex];
 }
 
 void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t column,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/spare_table.h"
 #include "platform/real6.h"
 
 namespace durnax {
@@ -70,15 +71,22 @@ struct Configuration {
   static constexpr int kFormats = 81;      // 0..80
   static constexpr int kReceiveBufferBytes = 6001;
 
-  std::array<VariableDef, kVariables> variableDefs{};
-  std::array<ParameterDef, kParameters> parameterDefs{};
-  std::array<FormatDef, kFormats> formatDefs{};
-  std::array<std::string, 256> errorTexts{};
-  std::array<std::int16_t, 256> variableValues{};
-  std::array<std::int16_t, 256> shownValues{};
-  std::array<InstrumentScale, kVariables> instrumentScale{};
+  static constexpr int kSpareFormat = kFormats - 1;
+
+  // Every table a number from outside selects an entry of: a number outside it means the
+  // spare entry (variables and parameters 0, formats 80, error and value tables 0).
+  SpareTable<VariableDef, kVariables, 0> variableDefs{};
+  SpareTable<ParameterDef, kParameters, 0> parameterDefs{};
+  SpareTable<FormatDef, kFormats, kSpareFormat> formatDefs{};
+  SpareTable<std::string, 256, 0> errorTexts{};
+  SpareTable<std::int16_t, 256, 0> variableValues{};
+  // Per value: a frame brought it since the variable table was last set up; the 0 of a
+  // value never received is no measurement.
+  SpareTable<bool, 256, 0> valueReceived{};
+  SpareTable<std::int16_t, 256, 0> shownValues{};
+  SpareTable<InstrumentScale, kVariables, 0> instrumentScale{};
   std::vector<std::uint8_t> variableOrder;  // SortVariables: the count is its size
-  std::array<std::uint8_t, 256> errorCounters{};
+  SpareTable<std::uint8_t, 256, 0> errorCounters{};
   std::array<std::uint8_t, 15> errorSequence{};
   std::array<std::int32_t, 7> statisticCounters{};
 
