@@ -107,6 +107,8 @@ void InitConfiguration(Configuration& c) {
   c.projectName = "DEFAULT";
   c.configName = "NoConfig";
   c.configIncomplete = false;
+  c.configRetryPause = 0;
+  c.configRetryDue = 0;
   c.traceFileName = "TRACE";
   c.docuFileName.clear();
   c.toolVersionText.clear();
@@ -188,6 +190,12 @@ void ComputeInstrumentScale(Configuration& c) {
 
 const FormatDef& VariableFormat(const Configuration& c, int v) {
   return c.formatDefs[c.variableDefs[v].formatIndex];
+}
+
+void StopConfigRetry(Configuration& c) {
+  if (c.configRetryPause == 0) return;
+  c.configRetryPause = 0;
+  if (!c.linkSilent) c.resyncPending = false;
 }
 
 void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t column,

@@ -98,6 +98,11 @@ struct Configuration {
   // The last upload from the converter stopped before all its steps succeeded: the tables
   // may not belong to configName, so the next re-synchronisation reads them again.
   bool configIncomplete = false;
+  // The converter answers but its configuration could not be read whole: the
+  // re-synchronisation tries again at the clock tick configRetryDue, after a pause of
+  // configRetryPause ticks that doubles with every failure (0: no retry waiting).
+  std::uint32_t configRetryPause = 0;
+  std::uint32_t configRetryDue = 0;
   std::string traceFileName = "TRACE";
   std::string docuFileName;
   std::string toolVersionText;
@@ -135,6 +140,10 @@ void PopStatusIndicator(Configuration& c);
 // The title line's "Project: <DEFAULT>    SW: <NoConfig>"; a version whose configuration
 // was not completely read carries a mark ("SW: <V12.34?>").
 std::string HeaderText(const Configuration& c);
+
+// The user takes a configuration of their own (from the project's files): a read of the
+// converter's that is waiting for its next attempt is not made.
+void StopConfigRetry(Configuration& c);
 
 // The format of variable v; a number outside a table means its spare entry (variable 0,
 // format 80).
