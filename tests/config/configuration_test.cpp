@@ -67,10 +67,10 @@ TEST_F(ConfigurationTest, NumbersOutsideATableSelectItsSpareEntry) {
   const long long outside[] = {-1, -32768, 81, 255, 256, 600, 601, 70000, 1LL << 40};
   for (long long n : outside) {
     SCOPED_TRACE(n);
-    if (n > 80) EXPECT_EQ(c.formatDefs[n].unit, "spare");
-    if (n > 223 || n < 0) EXPECT_EQ(c.variableDefs[n].name, "spare");
-    if (n > 600 || n < 0) EXPECT_EQ(c.parameterDefs[n].name, "spare");
-    if (n > 255 || n < 0) EXPECT_EQ(c.errorTexts[n], "spare");
+    EXPECT_EQ(c.formatDefs[n].unit == "spare", n > 80 || n < 0);
+    EXPECT_EQ(c.variableDefs[n].name == "spare", n > 223 || n < 0);
+    EXPECT_EQ(c.parameterDefs[n].name == "spare", n > 600 || n < 0);
+    EXPECT_EQ(c.errorTexts[n] == "spare", n > 255 || n < 0);
   }
   EXPECT_EQ(c.formatDefs[std::uint8_t{255}].unit, "spare");
   EXPECT_EQ(c.formatDefs[std::size_t{79}].unit, "last");

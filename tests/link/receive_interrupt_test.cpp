@@ -24,8 +24,11 @@ class ReceiveTest : public ::testing::Test {
  protected:
   // A configuration that names every variable, so that only the frames themselves decide.
   ReceiveTest() {
-    for (int v = 1; v < Configuration::kVariables; ++v)
-      d().config.variableDefs[v].name = "V" + std::to_string(v);
+    for (int v = 1; v < Configuration::kVariables; ++v) {
+      std::string& name = d().config.variableDefs[v].name;
+      name = std::to_string(v);
+      name.insert(name.begin(), 'V');
+    }
   }
   Durnax& d() { return f.d(); }
   LinkState& l() { return f.d().link; }
@@ -150,6 +153,8 @@ TEST_F(ReceiveTest, FramesWithALineErrorOrAWrongLengthAreDroppedAndCounted) {
     testing::UiFixture fresh;
     Durnax& x = fresh.d();
     x.link.awaitedParameter = 5;
+    x.config.variableDefs[1].name = "V1";
+    x.config.variableDefs[5].name = "V5";
     for (auto [status, byte] : c.frame) ReceiveCharacter(x, status, byte);
     const std::uint16_t before = x.link.droppedFrames;  // the empty frame before the header
     ReceiveCharacter(x, 0x05, 1);

@@ -96,8 +96,10 @@ class DisplayPictureTest : public DisplayTest {
     }
     return rows;
   }
+  // A frame of the converter's brings this value.
   void show(int v, std::int16_t raw) {
     c.variableValues[v] = raw;
+    c.valueReceived[v] = true;
     RefreshInstruments(d);
   }
   // The error/state box's display area shows exactly these two texts in light cyan.
@@ -324,6 +326,7 @@ class DisplayWithConverterTest : public DisplayTest {
 TEST_F(DisplayWithConverterTest, AfterAReadInFastModeOnlyTheFastListShowsValues) {
   SetFastList(d, true);
   f.run(Millis(300));
+  f.ui.feed({"x"});  // a key typed meanwhile, which the read discards
   ReadConfiguration(d);
   ASSERT_TRUE(c.sendFastMode);
   run({"wait:1000"});
