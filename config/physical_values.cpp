@@ -36,9 +36,8 @@ Real6 ParameterToPhysical(const Configuration& c, int parameter) {
 
 void PhysicalToRaw(const Configuration& c, const Real6& physical, int number, ValueTable table,
                    std::uint16_t& raw, std::uint16_t& error) {
-  const int formatIndex = table == ValueTable::Variable
-                              ? c.variableDefs[number].formatIndex
-                              : c.parameterDefs[number].formatIndex;
+  const int formatIndex = table == ValueTable::Variable ? c.variableDefs[number].formatIndex
+                                                        : c.parameterDefs[number].formatIndex;
   const FormatDef& f = c.formatDefs[formatIndex];
   if (f.valueType != 0 && f.valueType != 1) return;
   // With factor 0 (only from a damaged file) every raw value means the same physical value:

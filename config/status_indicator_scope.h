@@ -9,8 +9,7 @@ namespace durnax {
 // on construction, the caller's indicator back on destruction.
 class StatusIndicatorScope {
  public:
-  StatusIndicatorScope(Configuration& c, std::uint8_t mode, std::uint8_t column,
-                       std::uint8_t row)
+  StatusIndicatorScope(Configuration& c, std::uint8_t mode, std::uint8_t column, std::uint8_t row)
       : c_(c) {
     PushStatusIndicator(c, mode, column, row);
   }

@@ -185,8 +185,7 @@ EepromOutcome ProgramEeprom(EditorContext& d) {
 }
 
 void EditParameters(EditorContext& d) {
-  const StatusIndicatorScope indicator(d.config, kIndicatorMode, kIndicatorColumn,
-                                       kIndicatorRow);
+  const StatusIndicatorScope indicator(d.config, kIndicatorMode, kIndicatorColumn, kIndicatorRow);
   SavedLineBuffer saved(d);
 
   BuildParameterList(d);

@@ -113,12 +113,10 @@ void DrawInstrumentScreen(ViewContext& d) {
   }
 }
 
-void UpdateBar(ViewContext& d, std::int16_t raw, bool received, int v,
-               const InstrumentSlot& slot) {
+void UpdateBar(ViewContext& d, std::int16_t raw, bool received, int v, const InstrumentSlot& slot) {
   const Configuration& c = d.config;
   const DisplayState& s = d.display;
-  const int oldHeight =
-      s.redrawAll || !s.shownReceived[v] ? 0 : BarHeight(c, v, c.shownValues[v]);
+  const int oldHeight = s.redrawAll || !s.shownReceived[v] ? 0 : BarHeight(c, v, c.shownValues[v]);
   const int newHeight = received ? BarHeight(c, v, raw) : 0;
   const auto band = BarBandBetween(slot.y + kGaugeBaseLine, oldHeight, newHeight);
   if (!band) return;

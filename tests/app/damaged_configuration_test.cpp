@@ -119,12 +119,15 @@ TEST(DamagedConfiguration, AListKeepsItsLinesWhenAScreenOverItCouldNotParkThem) 
     std::vector<std::string> keys;
     const char* line;  // a line of the list beneath, in the shared lines after the last key
   } paths[] = {
-      {"parameter file chooser over the parameter editor", 128, {"2", "F3", "Esc", "Down"},
+      {"parameter file chooser over the parameter editor",
+       128,
+       {"2", "F3", "Esc", "Down"},
        "PAR_3"},
-      {"variable chooser over the trace set-up", 128, {"A", "1", "Enter", "Esc", "Down"},
-       "VAR_1"},
+      {"variable chooser over the trace set-up", 128, {"A", "1", "Enter", "Esc", "Down"}, "VAR_1"},
       {"project chooser over the display editor", 128, {"1", "F3", "Esc", "Down"}, "VAR_3"},
-      {"parameter editor over the display screen, its save", 400, {"4", "P", "F2", "Esc", "Down"},
+      {"parameter editor over the display screen, its save",
+       400,
+       {"4", "P", "F2", "Esc", "Down"},
        "PAR_3"},
       {"parameter editor at the default size", 16384, {"2", "F3", "Esc", "Down"}, "PAR_3"},
   };
