@@ -58,7 +58,6 @@ void ShowErrorCounters(Durnax& d) {
       if (d.config.errorCounters[e] != 0) d.ui.setLine(j++, ErrorCounterLine(d.config, e));
     ShowTextBox(d, kBoxColumn, kBoxLines, kBoxAttribute, kBoxTitle, " Error Counters  ");
   }
-  saved.Restore();
 }
 
 void ShowErrorSequence(Durnax& d) {
@@ -71,7 +70,6 @@ void ShowErrorSequence(Durnax& d) {
       if (e != 0) d.ui.setLine(k++, ErrorSequenceLine(d.config, e));
     ShowTextBox(d, kBoxColumn, kBoxLines, kBoxAttribute, kBoxTitle, " Errorsequenz  ");
   }
-  saved.Restore();
 }
 
 void ClearErrorCounters(Durnax& d) {

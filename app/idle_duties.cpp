@@ -1,5 +1,6 @@
 #include "app/idle_duties.h"
 
+#include <cstdint>
 #include <string>
 
 #include "app/durnax.h"
@@ -41,12 +42,21 @@ void RecoveryStep(Durnax& d) {
   }
 }
 
+// "< Config retry 8s >": the seconds until the next attempt to read the configuration.
+std::string ConfigRetryText(Durnax& d) {
+  const auto left = static_cast<std::int32_t>(d.config.configRetryDue - d.machine.biosTicks());
+  const int seconds = left <= 0 ? 0 : static_cast<int>(left * 10 / 182 + 1);
+  return "< Config retry " + std::to_string(seconds) + "s >";
+}
+
 void DrawStatus(Durnax& d) {
   std::string text;
   bool haveText = true;
   const StatusIndicator& si = d.config.statusIndicator;
   if (d.config.linkSilent) {
     text = "< No Data Received >";
+  } else if (si.mode <= 1 && d.config.configRetryPause != 0) {
+    text = ConfigRetryText(d);
   } else if (si.mode <= 1) {
     text = d.link.lineErrorCount > 10 ? "< Baudrate not OK  >" : "< Communication OK >";
   } else if (si.mode == 2) {

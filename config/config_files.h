@@ -22,7 +22,8 @@ bool SaveConfiguration(ConfigContext& d);
 // (project directory first, then the program's data directories). A file that exists but
 // cannot be read (also one that is no regular file) is shown in a warning and leaves its
 // table unchanged; the others are still read. Each file is read only as far as its table
-// goes. Returns true when no file failed.
+// goes. A read of the converter's configuration waiting to be tried again is given up: the
+// user has chosen the files'. Returns true when no file failed.
 bool LoadConfiguration(ConfigContext& d);
 
 }  // namespace durnax

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kNameChars = 16;
 constexpr int kUnitChars = 8;
-constexpr int kSpareFormat = Configuration::kFormats - 1;
 // Full deflection of an instrument in drawing units.
 constexpr int kInstrumentDeflection = 135;
 
@@ -108,6 +107,8 @@ void InitConfiguration(Configuration& c) {
   c.projectName = "DEFAULT";
   c.configName = "NoConfig";
   c.configIncomplete = false;
+  c.configRetryPause = 0;
+  c.configRetryDue = 0;
   c.traceFileName = "TRACE";
   c.docuFileName.clear();
   c.toolVersionText.clear();
@@ -133,6 +134,7 @@ void InitConfiguration(Configuration& c) {
 void ResetVariableDefs(Configuration& c) {
   c.variableDefs.fill(VariableDef{});
   std::fill_n(c.variableValues.begin(), Configuration::kVariables, std::int16_t{0});
+  std::fill_n(c.valueReceived.begin(), Configuration::kVariables, false);
 }
 
 void ResetParameterDefs(Configuration& c) {
@@ -187,8 +189,13 @@ void ComputeInstrumentScale(Configuration& c) {
 }
 
 const FormatDef& VariableFormat(const Configuration& c, int v) {
-  const int n = (v >= 0 && v < Configuration::kVariables) ? v : 0;
-  return c.formatDefs[std::min<int>(c.variableDefs[n].formatIndex, kSpareFormat)];
+  return c.formatDefs[c.variableDefs[v].formatIndex];
+}
+
+void StopConfigRetry(Configuration& c) {
+  if (c.configRetryPause == 0) return;
+  c.configRetryPause = 0;
+  if (!c.linkSilent) c.resyncPending = false;
 }
 
 void PushStatusIndicator(Configuration& c, std::uint8_t mode, std::uint8_t column,

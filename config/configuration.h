@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/spare_table.h"
 #include "platform/real6/real6.h"
 
 namespace durnax {
@@ -70,15 +71,22 @@ struct Configuration {
   static constexpr int kFormats = 81;      // 0..80
   static constexpr int kReceiveBufferBytes = 6001;
 
-  std::array<VariableDef, kVariables> variableDefs{};
-  std::array<ParameterDef, kParameters> parameterDefs{};
-  std::array<FormatDef, kFormats> formatDefs{};
-  std::array<std::string, 256> errorTexts{};
-  std::array<std::int16_t, 256> variableValues{};
-  std::array<std::int16_t, 256> shownValues{};
-  std::array<InstrumentScale, kVariables> instrumentScale{};
+  static constexpr int kSpareFormat = kFormats - 1;
+
+  // Every table a number from outside selects an entry of: a number outside it means the
+  // spare entry (variables and parameters 0, formats 80, error and value tables 0).
+  SpareTable<VariableDef, kVariables, 0> variableDefs{};
+  SpareTable<ParameterDef, kParameters, 0> parameterDefs{};
+  SpareTable<FormatDef, kFormats, kSpareFormat> formatDefs{};
+  SpareTable<std::string, 256, 0> errorTexts{};
+  SpareTable<std::int16_t, 256, 0> variableValues{};
+  // Per value: a frame brought it since the variable table was last set up; the 0 of a
+  // value never received is no measurement.
+  SpareTable<bool, 256, 0> valueReceived{};
+  SpareTable<std::int16_t, 256, 0> shownValues{};
+  SpareTable<InstrumentScale, kVariables, 0> instrumentScale{};
   std::vector<std::uint8_t> variableOrder;  // SortVariables: the count is its size
-  std::array<std::uint8_t, 256> errorCounters{};
+  SpareTable<std::uint8_t, 256, 0> errorCounters{};
   std::array<std::uint8_t, 15> errorSequence{};
   std::array<std::int32_t, 7> statisticCounters{};
 
@@ -90,6 +98,11 @@ struct Configuration {
   // The last upload from the converter stopped before all its steps succeeded: the tables
   // may not belong to configName, so the next re-synchronisation reads them again.
   bool configIncomplete = false;
+  // The converter answers but its configuration could not be read whole: the
+  // re-synchronisation tries again at the clock tick configRetryDue, after a pause of
+  // configRetryPause ticks that doubles with every failure (0: no retry waiting).
+  std::uint32_t configRetryPause = 0;
+  std::uint32_t configRetryDue = 0;
   std::string traceFileName = "TRACE";
   std::string docuFileName;
   std::string toolVersionText;
@@ -127,6 +140,10 @@ void PopStatusIndicator(Configuration& c);
 // The title line's "Project: <DEFAULT>    SW: <NoConfig>"; a version whose configuration
 // was not completely read carries a mark ("SW: <V12.34?>").
 std::string HeaderText(const Configuration& c);
+
+// The user takes a configuration of their own (from the project's files): a read of the
+// converter's that is waiting for its next attempt is not made.
+void StopConfigRetry(Configuration& c);
 
 // The format of variable v; a number outside a table means its spare entry (variable 0,
 // format 80).

@@ -166,7 +166,6 @@ bool SelectFile(ConfigContext& d, std::string& name, std::string_view extension,
     }
   }
   CloseWindow(d);
-  saved.Restore();
   return chosen;
 }
 

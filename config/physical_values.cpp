@@ -7,19 +7,6 @@ namespace durnax {
 
 namespace {
 
-const FormatDef& FormatAt(const Configuration& c, int index) {
-  return c
-      .formatDefs[(index >= 0 && index < Configuration::kFormats) ? index
-                                                                  : Configuration::kFormats - 1];
-}
-
-int VariableIndex(int v) {
-  return (v >= 0 && v < Configuration::kVariables) ? v : 0;
-}
-int ParameterIndex(int p) {
-  return (p >= 0 && p < Configuration::kParameters) ? p : 0;
-}
-
 Real6 RawToPhysical(const FormatDef& f, std::uint16_t raw) {
   Real6 value;
   if (f.valueType == 0) {
@@ -35,7 +22,7 @@ Real6 RawToPhysical(const FormatDef& f, std::uint16_t raw) {
 }  // namespace
 
 const FormatDef& ParameterFormat(const Configuration& c, int parameter) {
-  return FormatAt(c, c.parameterDefs[ParameterIndex(parameter)].formatIndex);
+  return c.formatDefs[c.parameterDefs[parameter].formatIndex];
 }
 
 Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable) {
@@ -43,16 +30,15 @@ Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable
 }
 
 Real6 ParameterToPhysical(const Configuration& c, int parameter) {
-  const ParameterDef& p = c.parameterDefs[ParameterIndex(parameter)];
-  return RawToPhysical(FormatAt(c, p.formatIndex), p.value);
+  const ParameterDef& p = c.parameterDefs[parameter];
+  return RawToPhysical(c.formatDefs[p.formatIndex], p.value);
 }
 
 void PhysicalToRaw(const Configuration& c, const Real6& physical, int number, ValueTable table,
                    std::uint16_t& raw, std::uint16_t& error) {
-  const int formatIndex = table == ValueTable::Variable
-                              ? c.variableDefs[VariableIndex(number)].formatIndex
-                              : c.parameterDefs[ParameterIndex(number)].formatIndex;
-  const FormatDef& f = FormatAt(c, formatIndex);
+  const int formatIndex = table == ValueTable::Variable ? c.variableDefs[number].formatIndex
+                                                        : c.parameterDefs[number].formatIndex;
+  const FormatDef& f = c.formatDefs[formatIndex];
   if (f.valueType != 0 && f.valueType != 1) return;
   // With factor 0 (only from a damaged file) every raw value means the same physical value:
   // no entry can be converted, so each one is refused like a quotient beyond the range.
@@ -64,8 +50,8 @@ void PhysicalToRaw(const Configuration& c, const Real6& physical, int number, Va
 }
 
 std::string ParameterRawText(const Configuration& c, int parameter) {
-  const ParameterDef& p = c.parameterDefs[ParameterIndex(parameter)];
-  const FormatDef& f = FormatAt(c, p.formatIndex);
+  const ParameterDef& p = c.parameterDefs[parameter];
+  const FormatDef& f = c.formatDefs[p.formatIndex];
   std::int64_t value = -1;
   if (f.valueType == 0) value = static_cast<std::int16_t>(p.value);
   if (f.valueType == 1) value = p.value;

@@ -144,7 +144,7 @@ class CurvePath {
 };
 
 const VariableDef& Variable(const Configuration& c, int v) {
-  return c.variableDefs[v >= 0 && v < Configuration::kVariables ? v : 0];
+  return c.variableDefs[v];
 }
 
 void DrawLegend(DiagramContext& d, const DiagramPane& pane, int c) {

@@ -113,7 +113,7 @@ void DrawHorizontalAxis(DiagramContext& d, int i, int axisY) {
     max = pane.xMax;
     step = pane.xStep;
     const int v = pane.curves[1];
-    title = config.variableDefs[v >= 0 && v < Configuration::kVariables ? v : 0].name;
+    title = config.variableDefs[v].name;
   } else {
     min = pane.timeStart;
     max = pane.timeEnd;

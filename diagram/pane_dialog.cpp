@@ -240,10 +240,7 @@ void PaneDialog(DiagramContext& d, int a, std::string_view title, std::string_vi
   p.listState = listTemplate;
   p.work = d.diagram.panes[a];
   const std::string keyBar = "~F1~-end" + std::string(extraKeys);
-  if (!OpenMask(d, p.fieldTable, p.listState, title, keyBar)) {
-    saved.Restore();
-    return;
-  }
+  if (!OpenMask(d, p.fieldTable, p.listState, title, keyBar)) return;
   DrawPaneDialog(d, p);
   const ListItems items = LineBufferItems(d.ui);
   {
@@ -277,7 +274,6 @@ void PaneDialog(DiagramContext& d, int a, std::string_view title, std::string_vi
   // The window stays on the graphics screen for the caller to draw over; a window on the
   // text screen keeps a place on the window stack and is closed.
   if (TextScreenShown(d)) CloseWindow(d);
-  saved.Restore();
 }
 
 }  // namespace durnax

@@ -5,6 +5,7 @@
 
 #include "config/config_files.h"
 #include "config/file_operations.h"
+#include "config/status_indicator_scope.h"
 #include "editors/display_line.h"
 #include "editors/display_rules.h"
 #include "editors/editor_context.h"
@@ -202,8 +203,8 @@ bool CheckAllScales(EditorContext& d) {
 }
 
 void EditDisplays(EditorContext& d) {
-  PushStatusIndicator(d.config, kDisplayIndicatorMode, kDisplayIndicatorColumn,
-                      kDisplayIndicatorRow);
+  const StatusIndicatorScope indicator(d.config, kDisplayIndicatorMode, kDisplayIndicatorColumn,
+                                       kDisplayIndicatorRow);
   SetDisplayGeometry(d.displayEditor.list);
   SavedLineBuffer saved(d);
 
@@ -214,8 +215,6 @@ void EditDisplays(EditorContext& d) {
     RunDisplayList(d);
   }
   CloseWindow(d);
-  saved.Restore();
-  PopStatusIndicator(d.config);
 }
 
 void ResetDisplayEditorState(EditorContext& d) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/status_indicator_scope.h"
 #include "editors/documentation.h"
 #include "editors/editor_context.h"
 #include "editors/parameter_entry.h"
@@ -184,7 +185,7 @@ EepromOutcome ProgramEeprom(EditorContext& d) {
 }
 
 void EditParameters(EditorContext& d) {
-  PushStatusIndicator(d.config, kIndicatorMode, kIndicatorColumn, kIndicatorRow);
+  const StatusIndicatorScope indicator(d.config, kIndicatorMode, kIndicatorColumn, kIndicatorRow);
   SavedLineBuffer saved(d);
 
   BuildParameterList(d);
@@ -194,8 +195,6 @@ void EditParameters(EditorContext& d) {
     RunParameterList(d);
   }
   CloseWindow(d);
-  saved.Restore();
-  PopStatusIndicator(d.config);
 }
 
 void ResetParameterEditorState(EditorContext& d) {

@@ -66,7 +66,6 @@ void ShowReport(EditorContext& d, const std::vector<std::string>& messages) {
   for (std::size_t i = 0; i < lines.size(); ++i) d.ui.setLine(static_cast<int>(i), lines[i]);
   ShowTextBox(d, kReportColumn, kReportRows, kReportAttribute, "Error Messages",
               "  parameter load errors");
-  saved.Restore();
 }
 
 // The physical value with three decimals, or with as many more as it takes to give the same

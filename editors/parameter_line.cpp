@@ -34,8 +34,7 @@ void Put(std::string& line, SlotName slot, std::string_view value) {
 }
 
 const FormatDef& FormatOf(const Configuration& c, const ParameterDef& p) {
-  return c.formatDefs[p.formatIndex < Configuration::kFormats ? p.formatIndex
-                                                              : Configuration::kFormats - 1];
+  return c.formatDefs[p.formatIndex];
 }
 
 bool InTable(int number) {

@@ -107,9 +107,7 @@ void KeepDisplaySettings(Configuration& c,
       v.instrB = match->instrB;
       v.sendFast = match->sendFast;
     } else {
-      const FormatDef& f =
-          c.formatDefs[v.formatIndex < Configuration::kFormats ? v.formatIndex
-                                                               : Configuration::kFormats - 1];
+      const FormatDef& f = c.formatDefs[v.formatIndex];
       v.scaleMin = Real6::FromDouble(0.0);
       v.scaleMax = f.defaultScaleMax;
       v.scaleStep = f.defaultStep;

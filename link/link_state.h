@@ -57,6 +57,8 @@ struct LinkState {
   bool frameDamaged = false;
   // Frames dropped for a line error or a length their header does not allow (wraps).
   std::uint16_t droppedFrames = 0;
+  // Sound variable frames for a number the configuration does not define, dropped (wraps).
+  std::uint16_t unknownVariableFrames = 0;
 
   // Variable frames recorded for the PC slow trace, stamped with the trace clock, and the
   // flags of its two full halves, which the trace store's flush clears.

@@ -66,7 +66,16 @@ void EndFrame(LinkContext& d) {
   }
   ++l.framesSinceSend;
   if (!sound) return;
-  if (h <= 223 || h == 232) c.variableValues[h] = static_cast<std::int16_t>(word(0));
+  // Without a checksum, a stray header and two stray bytes make a well-formed variable frame.
+  // A number the configuration names nothing under can only be such a forgery.
+  if (h <= 223 && c.variableDefs[h].name.empty()) {
+    ++l.unknownVariableFrames;
+    return;
+  }
+  if (h <= 223 || h == 232) {
+    c.variableValues[h] = static_cast<std::int16_t>(word(0));
+    c.valueReceived[h] = true;
+  }
   if (h > 223) {
     if (h == 234) l.header234Seen = true;
     CompleteReply(d);

@@ -17,7 +17,9 @@ void ReceiveInterrupt(LinkContext& d);
 // a header: it ends the previous frame, whose data are stored then, and starts the next;
 // framing errors and breaks raise lineErrorCount; anything with an overrun or a parity
 // error mixed with other errors is dropped. A frame with any such character, or with a length
-// its header does not allow, is dropped when it ends and counted in droppedFrames.
+// its header does not allow, is dropped when it ends and counted in droppedFrames. A variable
+// frame for a number without a name in variableDefs is dropped and counted in
+// unknownVariableFrames.
 void ReceiveCharacter(LinkContext& d, std::uint8_t status, std::uint8_t byte);
 
 // Writes the record at TraceRingIndex and moves the index on: the first half is marked full

@@ -73,7 +73,10 @@ void Transact(LinkContext& d, bool showBox, std::string_view text) {
         start = now;
       }
     }
-    if (failed) {
+    // A reply that ended is taken, however long the line took by the time it is looked at:
+    // after the program was not scheduled for a while, the reply that came meanwhile and the
+    // window it came in end together.
+    if (failed && !done) {
       l.transactionFailed = true;
       done = true;
     }

@@ -10,7 +10,7 @@ namespace durnax {
 std::string ListItems::line(int k) const {
   if (k < 0 || k >= count()) return {};
   const auto at = static_cast<std::size_t>(k) * kLineBytes;
-  return GetText(&bytes[at], kLineBytes - 1);
+  return GetText(&(*lines_)[at], kLineBytes - 1);
 }
 
 void KeepCursorInList(ListState& s, int lastWithFields) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace durnax {
 
@@ -34,13 +34,22 @@ struct ListState {
 };
 
 // The lines a list shows: line k is the 100-byte record at k * 100 (a length byte and up
-// to 99 characters). Lines beyond the array read as empty.
-struct ListItems {
+// to 99 characters). Lines beyond the buffer read as empty. The list refers to the buffer
+// itself, never to its storage, so a screen in between that puts back or replaces the
+// buffer's contents cannot leave the list reading freed memory.
+class ListItems {
+ public:
   static constexpr int kLineBytes = 100;
-  std::span<const std::uint8_t> bytes;
 
-  int count() const { return static_cast<int>(bytes.size() / kLineBytes); }
+  explicit ListItems(const std::vector<std::uint8_t>& lines) : lines_(&lines) {}
+  // A list outlives the expression that built it: a temporary buffer would be gone.
+  explicit ListItems(std::vector<std::uint8_t>&&) = delete;
+
+  int count() const { return static_cast<int>(lines_->size() / kLineBytes); }
   std::string line(int k) const;
+
+ private:
+  const std::vector<std::uint8_t>* lines_;
 };
 
 // Keeps a position remembered from an earlier visit on the list as it is now: the lines may

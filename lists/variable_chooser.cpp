@@ -91,7 +91,6 @@ bool SelectVariable(UiContext& d, int column, std::string& text, std::uint16_t& 
     RestoreGraphicsScreen(d, picture);
     d.pictures.release(picture);
   }
-  saved.Restore();
   return chosen;
 }
 

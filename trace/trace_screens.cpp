@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/configuration.h"
+#include "config/status_indicator_scope.h"
 #include "lists/mask_catalogue.h"
 #include "lists/screen_mask.h"
 #include "lists/selection_list.h"
@@ -139,11 +140,8 @@ void RunTraceScreen(TraceContext& d, TraceKind kind, TraceSet& kindSet) {
   DrawBackground(d);
   FillRow(d, kStatusRow, colour::kLightGrey);
   WriteAt(d, kStateLabelColumn, kStatusRow, "State:");
-  if (!OpenMask(d, s.fieldTable, s.listState, texts.mask.name, texts.keyBar)) {
-    saved.Restore();
-    return;
-  }
-  PushStatusIndicator(d.config, texts.indicator, kStateColumn, kStatusRow);
+  if (!OpenMask(d, s.fieldTable, s.listState, texts.mask.name, texts.keyBar)) return;
+  const StatusIndicatorScope indicator(d.config, texts.indicator, kStateColumn, kStatusRow);
   if (kind == TraceKind::kFast && !d.config.linkSilent)
     s.setChanged = ReadFastTraceSet(d, s.set, true);
 
@@ -182,9 +180,7 @@ void RunTraceScreen(TraceContext& d, TraceKind kind, TraceSet& kindSet) {
   if (save) SaveTraceSetFile(d, texts.setFile, s.set);
 
   kindSet = s.set;
-  PopStatusIndicator(d.config);
   CloseWindow(d);
-  saved.Restore();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/windows.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "ui/graphics_window.h"
@@ -131,8 +132,13 @@ void RestoreLineBuffer(UiContext& d, std::uint16_t handle) {
   XmsFree(d, handle);
 }
 
-SavedLineBuffer::SavedLineBuffer(UiContext& d) : d_(d), parked_(ParkLineBuffer(d)) {
+SavedLineBuffer::SavedLineBuffer(UiContext& d)
+    : d_(d), parked_(ParkLineBuffer(d)), unwindingAtStart_(std::uncaught_exceptions()) {
   if (parked_ == 0) kept_ = d.ui.lineBuffer;
+}
+
+SavedLineBuffer::~SavedLineBuffer() {
+  if (std::uncaught_exceptions() == unwindingAtStart_) Restore();
 }
 
 void SavedLineBuffer::Restore() {
@@ -140,7 +146,8 @@ void SavedLineBuffer::Restore() {
     RestoreLineBuffer(d_, parked_);
     parked_ = 0;
   } else if (!kept_.empty()) {
-    d_.ui.lineBuffer = std::move(kept_);
+    std::vector<std::uint8_t>& lines = d_.ui.lineBuffer;
+    std::copy_n(kept_.begin(), std::min(kept_.size(), lines.size()), lines.begin());
     kept_.clear();
   }
 }

@@ -23,16 +23,24 @@ std::uint16_t ParkLineBuffer(UiContext& d);
 void RestoreLineBuffer(UiContext& d, std::uint16_t handle);
 
 // lineBuffer put aside while a screen fills it: parked in extended memory, or kept in a copy
-// when there is none, so that the caller's lines come back either way with Restore.
+// when there is none, so that the caller's lines come back either way when the guard goes
+// out of scope. The lines are copied back into lineBuffer's own storage.
 class SavedLineBuffer {
  public:
   explicit SavedLineBuffer(UiContext& d);
-  void Restore();
+  ~SavedLineBuffer();
+  SavedLineBuffer(const SavedLineBuffer&) = delete;
+  SavedLineBuffer& operator=(const SavedLineBuffer&) = delete;
 
  private:
+  void Restore();
+
   UiContext& d_;
   std::uint16_t parked_ = 0;
   std::vector<std::uint8_t> kept_;
+  // A program that ends while the screen is open unwinds past the guard: the lines have no
+  // reader left then, and the exit handler frees the parking block.
+  int unwindingAtStart_;
 };
 
 }  // namespace durnax

@@ -60,8 +60,7 @@ void ErrorStateTexts(ViewContext& d, std::int16_t value) {
 
 // The "ERR_CODE" value last drawn; a variable number outside the table means the spare entry.
 std::int16_t ShownErrorCode(const Configuration& c) {
-  const int v = c.errorCodeVariable;
-  return c.shownValues[v >= 0 && v < Configuration::kVariables ? v : 0];
+  return c.shownValues[c.variableDefs.IndexOf(c.errorCodeVariable)];
 }
 
 void DrawButtons(ViewContext& d) {
@@ -114,32 +113,37 @@ void DrawInstrumentScreen(ViewContext& d) {
   }
 }
 
-void UpdateBar(ViewContext& d, std::int16_t raw, int v, const InstrumentSlot& slot) {
+void UpdateBar(ViewContext& d, std::int16_t raw, bool received, int v, const InstrumentSlot& slot) {
   const Configuration& c = d.config;
-  const int oldHeight = d.display.redrawAll ? 0 : BarHeight(c, v, c.shownValues[v]);
-  const int newHeight = BarHeight(c, v, raw);
+  const DisplayState& s = d.display;
+  const int oldHeight = s.redrawAll || !s.shownReceived[v] ? 0 : BarHeight(c, v, c.shownValues[v]);
+  const int newHeight = received ? BarHeight(c, v, raw) : 0;
   const auto band = BarBandBetween(slot.y + kGaugeBaseLine, oldHeight, newHeight);
   if (!band) return;
   SolidBar(d.graphics, slot.x + kGaugeBarLeft, band->top, slot.x + kGaugeBarRight, band->bottom,
            band->colour);
 }
 
-void ShowBoxValue(ViewContext& d, const InstrumentSlot& slot, int v, std::int16_t raw) {
+void ShowBoxValue(ViewContext& d, const InstrumentSlot& slot, int v, std::int16_t raw,
+                  bool received) {
   GraphicsState& g = d.graphics;
   GraphicsLibrary& lib = g.library;
   const int x = slot.x, y = slot.y;
   lib.setTextJustify(HorizontalAlign::Centre, VerticalAlign::Centre);
   const auto bits = static_cast<std::uint16_t>(raw);
+  const std::string none(kNotReceivedText);
   if (slot.kind == InstrumentSlot::kValue) {
     SolidBar(g, x + 4, y + 19, x + 75, y + 35, colour::kDarkGrey);
     lib.setColor(colour::kLightCyan);
     const Real6 physical = VariableToPhysical(d.config, bits, v);
-    lib.outTextXY(x + 40, y + 28, BoxValueText(physical, d.display.decimalsFlag[v] != 0));
+    lib.outTextXY(x + 40, y + 28,
+                  received ? BoxValueText(physical, d.display.decimalsFlag[v] != 0) : none);
   } else {
     SolidBar(g, x + 4, y + 13, x + 75, y + 35, colour::kDarkGrey);
     lib.setColor(colour::kLightCyan);
-    lib.outTextXY(x + 40, y + 20, ByteToBinary(static_cast<std::uint8_t>(bits >> 8)));
-    lib.outTextXY(x + 40, y + 30, ByteToBinary(static_cast<std::uint8_t>(bits)));
+    lib.outTextXY(x + 40, y + 20,
+                  received ? ByteToBinary(static_cast<std::uint8_t>(bits >> 8)) : none);
+    lib.outTextXY(x + 40, y + 30, received ? ByteToBinary(static_cast<std::uint8_t>(bits)) : none);
   }
 }
 
@@ -160,21 +164,29 @@ bool RefreshInstruments(ViewContext& d) {
   // only at yield points, and none lies in this pass before the snapshot is complete.
   std::array<std::int16_t, Configuration::kVariables> snapshot;
   std::copy_n(c.variableValues.begin(), snapshot.size(), snapshot.begin());
+  std::array<bool, Configuration::kVariables> received;
+  std::copy_n(c.valueReceived.begin(), received.size(), received.begin());
 
   bool drew = false;
-  auto changed = [&](int v) { return s.redrawAll || snapshot[v] != c.shownValues[v]; };
+  auto changed = [&](int v) {
+    return s.redrawAll || received[v] != s.shownReceived[v] ||
+           (received[v] && snapshot[v] != c.shownValues[v]);
+  };
   for (const InstrumentSlot& slot : s.instruments.barInstruments) {
-    if (!changed(slot.variable)) continue;
-    UpdateBar(d, snapshot[slot.variable], slot.variable, slot);
+    const int v = slot.variable;
+    if (!changed(v)) continue;
+    UpdateBar(d, snapshot[v], received[v], v, slot);
     drew = true;
   }
   for (const InstrumentSlot& slot : s.instruments.boxInstruments) {
-    if (!changed(slot.variable)) continue;
-    ShowBoxValue(d, slot, slot.variable, snapshot[slot.variable]);
+    const int v = slot.variable;
+    if (!changed(v)) continue;
+    ShowBoxValue(d, slot, v, snapshot[v], received[v]);
     drew = true;
   }
   s.redrawAll = false;
   std::copy(snapshot.begin() + 1, snapshot.end(), c.shownValues.begin() + 1);
+  s.shownReceived = received;
 
   if (ShownErrorCode(c) != s.shownErrorState) {
     ShowErrorState(d);

@@ -16,6 +16,8 @@ struct DisplayState {
   std::int16_t shownErrorState = 0;
   // The first pass after drawing gives every instrument its value.
   bool redrawAll = false;
+  // Per variable: whether the value drawn was one received (or the mark of none yet).
+  std::array<bool, Configuration::kVariables> shownReceived{};
   // Per variable: whether its format shows decimals (only zero or non-zero matters).
   std::array<std::int16_t, Configuration::kVariables> decimalsFlag{};
   // sendFastMode when the button bar was last built, and the bar's list.

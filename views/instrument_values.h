@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/configuration.h"
 
@@ -29,5 +30,9 @@ std::optional<BarBand> BarBandBetween(int base, int oldHeight, int newHeight);
 // A value whose whole part needs more than 8 characters is written in exponent form, so
 // that no digit of it is lost.
 std::string BoxValueText(const Real6& physical, bool decimals);
+
+// What a value box shows, and each row of a bits box, for a value that no frame has
+// brought since the variable table was set up (its bar stays empty).
+inline constexpr std::string_view kNotReceivedText = "--------";
 
 }  // namespace durnax

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -174,6 +175,18 @@ bool KeyScript::parse(const std::string& source, std::string& error) {
 }
 
 bool KeyScript::load(const std::string& path, std::string& error) {
+  // Looked at before opening: a directory would read as an empty script, and opening a
+  // FIFO waits for a writer that may never come.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(st)) {
+    error = "cannot read script " + path + ": it is a directory";
+    return false;
+  }
+  if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+    error = "cannot read script " + path + ": not a regular file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read script " + path;

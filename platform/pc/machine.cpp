@@ -75,7 +75,11 @@ bool Machine::deliverDue(bool stopOnWake) {
       }
       if (!due) break;
       due->fire(*this);
-      if (stopOnWake && wakeRequested_) break;
+      if (stopOnWake && wakeRequested_) {
+        // The events after the one that woke the foreground are still to come.
+        deliveredUntil_ = best;
+        break;
+      }
     }
   } catch (...) {
     inInterrupt_ = false;

@@ -56,6 +56,29 @@ TEST_F(ConfigurationTest, ResetVariableDefsClearsTheLiveValuesOfVariablesOnly) {
   EXPECT_EQ(c.variableValues[240], 9);
 }
 
+// A number from outside (a damaged file, the converter) selects the table's spare entry
+// when it lies outside the table, whatever its type, in reading and writing alike.
+TEST_F(ConfigurationTest, NumbersOutsideATableSelectItsSpareEntry) {
+  c.formatDefs[Configuration::kSpareFormat].unit = "spare";
+  c.formatDefs[79].unit = "last";
+  c.variableDefs[0].name = "spare";
+  c.parameterDefs[0].name = "spare";
+  c.errorTexts[0] = "spare";
+  const long long outside[] = {-1, -32768, 81, 255, 256, 600, 601, 70000, 1LL << 40};
+  for (long long n : outside) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(c.formatDefs[n].unit == "spare", n > 80 || n < 0);
+    EXPECT_EQ(c.variableDefs[n].name == "spare", n > 223 || n < 0);
+    EXPECT_EQ(c.parameterDefs[n].name == "spare", n > 600 || n < 0);
+    EXPECT_EQ(c.errorTexts[n] == "spare", n > 255 || n < 0);
+  }
+  EXPECT_EQ(c.formatDefs[std::uint8_t{255}].unit, "spare");
+  EXPECT_EQ(c.formatDefs[std::size_t{79}].unit, "last");
+  EXPECT_EQ(VariableFormat(c, 5000).unit, c.formatDefs[c.variableDefs[0].formatIndex].unit);
+  c.variableValues[-3] = 42;
+  EXPECT_EQ(c.variableValues[0], 42);
+}
+
 TEST(ConfigurationRecords, VariableDefLayout) {
   VariableDef v;
   v.name = "Speed";

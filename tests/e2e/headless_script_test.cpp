@@ -199,6 +199,29 @@ TEST_F(HeadlessScript, OptionValuesComeAfterAnEqualsSignOrInTheNextArgument) {
   }
 }
 
+// A script that is not a file to read ends the program at once with the reason: a
+// directory is no empty script, and a FIFO without a writer must not block the start.
+TEST_F(HeadlessScript, AScriptThatIsNoRegularFileEndsWithExit2AndTheReason) {
+  fs::create_directory(dir_ / "scripts");
+  ASSERT_EQ(std::system(("mkfifo '" + (dir_ / "keys.fifo").string() + "'").c_str()), 0);
+  const struct {
+    const char* script;
+    const char* reason;
+  } cases[] = {
+      {"scripts", "cannot read script scripts: it is a directory"},
+      {"keys.fifo", "cannot read script keys.fifo: not a regular file"},
+      {"missing.txt", "cannot read script missing.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    RunResult r = execute("cd '" + dir_.path().string() + "' && timeout 20 '" + DURNAX_BINARY +
+                          "' --headless --script " + c.script +
+                          " --virtual-time DEFAULT </dev/null >out.txt 2>err.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(HeadlessScript, ProjectNameOnTheCommandLineFollowsTheNameRule) {
   for (const char* name : {"''", "'*'", "'a b'", "..", "'sub\\x'", "c:x", "'A\303\244'"}) {
     SCOPED_TRACE(name);

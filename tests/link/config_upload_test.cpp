@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "app/durnax.h"
 #include "link/parameter_exchange.h"
 #include "sim/converter.h"
+#include "sim/simulator_backend.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
 
@@ -194,6 +197,60 @@ TEST(ConfigUploadScreen, AnUploadCutShortIsMarkedAndReadAgainWhenTheLinkReturns)
   ASSERT_TRUE(h.waitForText("SW: <" + version + ">", 30 * kMicrosPerSecond)) << h.row(1);
   EXPECT_FALSE(h.program().config.configIncomplete);
   EXPECT_EQ(h.program().config.parameterDefs[1].name, name);
+}
+
+// A converter that streams its values but answers nothing at first (every reply lost): the
+// start-up read is tried again after pauses that grow, as the status line says, and the
+// configuration is read once the replies come through.
+TEST(ConfigUploadScreen, AFailedStartUpReadIsTriedAgainUntilItSucceeds) {
+  testing::ProgramHarness::Options o;
+  o.link = "sim:drop-replies=1";
+  testing::ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  auto& sim = dynamic_cast<sim::SimulatorBackend&>(*h.program().link.uart->backend());
+  const Configuration& c = h.program().config;
+  ASSERT_TRUE(h.waitForText("< Config retry ", 30 * kMicrosPerSecond)) << h.row(25);
+  std::vector<std::uint32_t> pauses;
+  for (int i = 0; i < 120 && pauses.size() < 3; ++i) {
+    h.wait(Millis(500));
+    if (c.configRetryPause != 0 && (pauses.empty() || pauses.back() != c.configRetryPause))
+      pauses.push_back(c.configRetryPause);
+  }
+  ASSERT_EQ(pauses.size(), 3u);
+  EXPECT_EQ(pauses[1], 2 * pauses[0]);
+  EXPECT_EQ(pauses[2], 2 * pauses[1]);
+  EXPECT_TRUE(c.resyncPending);
+  EXPECT_NE(h.row(1).find("SW: <NoConfig"), std::string::npos) << h.row(1);
+
+  sim.converter().options().dropReplyRate = 0;
+  const std::string version = sim.converter().softwareVersion();
+  ASSERT_TRUE(h.waitForText("SW: <" + version + ">", 120 * kMicrosPerSecond)) << h.row(1);
+  EXPECT_TRUE(h.waitForText("< Communication OK >", 5 * kMicrosPerSecond)) << h.row(25);
+  EXPECT_FALSE(c.resyncPending);
+  EXPECT_EQ(c.configRetryPause, 0u);
+  EXPECT_EQ(c.variableDefs[1].name, "SPEED");
+}
+
+// Loading the project's configuration files is the user's choice of a configuration: the
+// attempts to read the converter's stop.
+TEST(ConfigUploadScreen, LoadingTheConfigurationFilesStopsTheAttempts) {
+  testing::ProgramHarness::Options o;
+  o.link = "sim:drop-replies=1";
+  testing::ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  ASSERT_TRUE(h.waitForText("< Config retry ", 30 * kMicrosPerSecond)) << h.row(25);
+  h.press("8");
+  ASSERT_TRUE(h.waitForText("LOAD Configuration"));
+  h.press("2");
+  h.press("Esc");
+  ASSERT_TRUE(h.waitForText("< Communication OK >", 5 * kMicrosPerSecond)) << h.row(25);
+  const Configuration& c = h.program().config;
+  EXPECT_FALSE(c.resyncPending);
+  EXPECT_EQ(c.configRetryPause, 0u);
+  h.wait(20 * kMicrosPerSecond);
+  EXPECT_NE(h.row(25).find("< Communication OK >"), std::string::npos) << h.row(25);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,14 @@ Char D(std::uint8_t byte) {
 
 class ReceiveTest : public ::testing::Test {
  protected:
+  // A configuration that names every variable, so that only the frames themselves decide.
+  ReceiveTest() {
+    for (int v = 1; v < Configuration::kVariables; ++v) {
+      std::string& name = d().config.variableDefs[v].name;
+      name = std::to_string(v);
+      name.insert(name.begin(), 'V');
+    }
+  }
   Durnax& d() { return f.d(); }
   LinkState& l() { return f.d().link; }
   void feed(const std::vector<Char>& chars) {
@@ -60,6 +69,29 @@ TEST_F(ReceiveTest, VariableFramesStoreOnlyWithExactlyTwoBytesButAlwaysCount) {
   feed({D(1), D(0), H(8)});
   EXPECT_EQ(d().config.variableValues[7], 1);
   EXPECT_EQ(l().TraceRingIndex, 1);
+}
+
+// Noise forges well-formed variable frames (a stray header and two stray bytes); those for
+// numbers the configuration has no variable under are dropped and counted, never stored or
+// recorded, while frames of defined variables still are.
+TEST_F(ReceiveTest, FramesForUndefinedVariablesAreDroppedAndCounted) {
+  Configuration& c = d().config;
+  c.variableDefs[9].name.clear();
+  c.variableDefs[0].name.clear();
+  const struct {
+    std::uint8_t header;
+    bool defined;
+  } cases[] = {{9, false}, {0, false}, {5, true}, {223, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.header));
+    const std::uint16_t unknownBefore = l().unknownVariableFrames;
+    const std::uint16_t ringBefore = l().TraceRingIndex;
+    c.variableValues[k.header] = 0;
+    feed({H(k.header), D(0x39), D(0x96), H(232)});
+    EXPECT_EQ(c.variableValues[k.header], k.defined ? static_cast<std::int16_t>(0x9639) : 0);
+    EXPECT_EQ(l().unknownVariableFrames, unknownBefore + (k.defined ? 0 : 1));
+    EXPECT_EQ(l().TraceRingIndex, ringBefore + (k.defined ? 1 : 0));
+  }
 }
 
 TEST_F(ReceiveTest, EightDataBytesInAShortFrameRaiseTheErrorCountAndWrap) {
@@ -121,6 +153,8 @@ TEST_F(ReceiveTest, FramesWithALineErrorOrAWrongLengthAreDroppedAndCounted) {
     testing::UiFixture fresh;
     Durnax& x = fresh.d();
     x.link.awaitedParameter = 5;
+    x.config.variableDefs[1].name = "V1";
+    x.config.variableDefs[5].name = "V5";
     for (auto [status, byte] : c.frame) ReceiveCharacter(x, status, byte);
     const std::uint16_t before = x.link.droppedFrames;  // the empty frame before the header
     ReceiveCharacter(x, 0x05, 1);

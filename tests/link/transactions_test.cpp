@@ -115,6 +115,27 @@ TEST(Transact, TheReplyWaitEndsWhenBytesStopComingOrNoReplyCanFitAnyMore) {
   }
 }
 
+// The program is not scheduled for 300 ms (a busy PC) just as the command has gone out; the
+// short reply came meanwhile. It is taken: the progress window that passed during the stall
+// does not fail a reply that had ended in it.
+TEST(Transact, AShortReplyThatCameWhileTheProgramWasStoppedIsTaken) {
+  Machine* machine = nullptr;
+  LinkFixture f([&](ScriptedLine& line) {
+    line.respond = [&](const std::string&, Micros end) {
+      machine->clock.advanceBy(Millis(300));
+      return ScriptedLine::LongReply(end + Millis(2), 0xE2, {0x20, 0x01});
+    };
+  });
+  machine = &f.machine();
+  Durnax& d = f.d();
+  SetCommand(d, command::kQuery, {0x20});
+  Transact(d, false, "");
+  EXPECT_FALSE(d.link.transactionFailed);
+  EXPECT_EQ(d.config.receiveBuffer[0], 0x20);
+  EXPECT_EQ(d.config.receiveBuffer[1], 0x01);
+  EXPECT_TRUE(ReplyChecksumOk(d));
+}
+
 TEST(TransactChecked, AtMostSixTransmissionsAndAGoodSixthStillFails) {
   struct Case {
     int badReplies;

@@ -118,6 +118,8 @@ TEST(SlowTrace, TimerSamplesTheStreamedValuesUntilTheCaptureTakesTheRing) {
 TEST(SlowTrace, DisplayCaptureFillsTheStore) {
   testing::LinkFixture f("sim");
   Durnax& d = f.d();
+  // A configuration that names every variable the converter streams.
+  for (int v = 1; v < Configuration::kVariables; ++v) d.config.variableDefs[v].name.assign(1, 'V');
   d.traceStore.sizeKb = 64;
   ReserveTraceStore(d);
   ASSERT_TRUE(d.config.CaptureFlag);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
+#include "lists/list_state.h"
 #include "tests/harness/ui_fixture.h"
 #include "ui/screen.h"
 
@@ -128,6 +129,36 @@ TEST(Windows, ParkedLineBufferComesBackAndItsBlockIsFreed) {
   EXPECT_EQ(d.xms.xmsHandleCount, held);
   RestoreLineBuffer(d, 0);  // a failed park restores nothing
   EXPECT_EQ(d.ui.line(0), "first");
+}
+
+// Parked in extended memory or, without a block for them, kept in a copy: the caller's lines
+// come back into lineBuffer's own storage when the screen over it returns, on any of its
+// ways out, so that a list still showing them reads its own lines and no freed memory.
+TEST(Windows, SavedLinesComeBackInPlaceOnEveryReturn) {
+  for (std::uint32_t xmsKb : {16384u, 64u}) {
+    SCOPED_TRACE(xmsKb);
+    UiFixture f(xmsKb);
+    Durnax& d = f.d();
+    d.ui.setLine(0, "caller");
+    d.ui.setLine(600, "last");
+    const ListItems items = LineBufferItems(d.ui);
+    const std::uint8_t* storage = d.ui.lineBuffer.data();
+    const int held = d.xms.xmsHandleCount;
+    for (bool early : {true, false}) {
+      SCOPED_TRACE(early);
+      [&] {
+        SavedLineBuffer saved(d);
+        d.ui.clearLines();
+        d.ui.setLine(0, "screen over it");
+        if (early) return;
+        d.ui.setLine(600, "more");
+      }();
+      EXPECT_EQ(d.ui.lineBuffer.data(), storage);
+      EXPECT_EQ(items.line(0), "caller");
+      EXPECT_EQ(items.line(600), "last");
+      EXPECT_LE(d.xms.xmsHandleCount, held) << "no parking block left behind";
+    }
+  }
 }
 
 TEST(Screen, HeaderLineEndsInColumn78AndKeepsAttributes) {

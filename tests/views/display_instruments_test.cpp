@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "link/config_upload.h"
+#include "link/parameter_exchange.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/pixel_box.h"
 #include "tests/views/graphics_reference.h"
+#include "views/instrument_values.h"
 
 namespace durnax {
 namespace {
@@ -71,8 +73,10 @@ class DisplayPictureTest : public DisplayTest {
     DrawInstrumentScreen(d);
     d.display.redrawAll = true;
   }
+  // A variable of the converter's, which has sent a value of it.
   void define(int v, const char* name, int format, double min, double max, double step) {
     VariableDef& def = c.variableDefs[v];
+    c.valueReceived[v] = true;
     def.name = name;
     def.formatIndex = static_cast<std::uint8_t>(format);
     def.scaleMin = Real6::FromDouble(min);
@@ -92,8 +96,10 @@ class DisplayPictureTest : public DisplayTest {
     }
     return rows;
   }
+  // A frame of the converter's brings this value.
   void show(int v, std::int16_t raw) {
     c.variableValues[v] = raw;
+    c.valueReceived[v] = true;
     RefreshInstruments(d);
   }
   // The error/state box's display area shows exactly these two texts in light cyan.
@@ -244,6 +250,34 @@ TEST_F(DisplayPictureTest, TheErrorStateBoxFollowsErrCodeAndLeavesNoOldText) {
   EXPECT_TRUE(errorStateShows("No error", "Standstill"));
 }
 
+// A value no frame has brought since the variable table was set up is no measurement: its
+// box shows dashes, its bar stays empty, until the first frame; then the value as always.
+TEST_F(DisplayPictureTest, AValueNotReceivedShowsDashesAndAnEmptyBar) {
+  for (int v : {1, 2, 3}) c.valueReceived[v] = false;
+  c.variableValues[1] = 50;
+  c.variableValues[2] = 12345;
+  c.variableValues[3] = 0x0F05;
+  RefreshInstruments(d);
+  const InstrumentSlot& value = d.display.instruments.boxInstruments[0];
+  const InstrumentSlot& bits = d.display.instruments.boxInstruments[1];
+  const std::string none(kNotReceivedText);
+  GraphicsReference v(8);
+  v.text(value.x + 40, value.y + 28, none, 11);
+  EXPECT_TRUE(v.sameAs(screen(), value.x + 4, value.y + 19, value.x + 75, value.y + 35));
+  GraphicsReference b(8);
+  b.text(bits.x + 40, bits.y + 20, none, 11);
+  b.text(bits.x + 40, bits.y + 30, none, 11);
+  EXPECT_TRUE(b.sameAs(screen(), bits.x + 4, bits.y + 13, bits.x + 75, bits.y + 35));
+  EXPECT_EQ(barRows(0), 0);
+
+  show(1, 50);  // a frame with the same value as before: now it counts
+  EXPECT_EQ(barRows(0), 69);
+  show(2, 12345);
+  GraphicsReference live(8);
+  live.text(value.x + 40, value.y + 28, "   12.35", 11);
+  EXPECT_TRUE(live.sameAs(screen(), value.x + 4, value.y + 19, value.x + 75, value.y + 35));
+}
+
 TEST_F(DisplayPictureTest, APassWithoutChangesDrawsNothing) {
   show(1, 30);
   EXPECT_FALSE(RefreshInstruments(d));
@@ -286,6 +320,24 @@ class DisplayWithConverterTest : public DisplayTest {
     c.variableDefs[4].sendFast = 1;
   }
 };
+
+// A configuration read while the converter sends only its fast list: the variables outside
+// it have no value since the read and show none, those in it show theirs.
+TEST_F(DisplayWithConverterTest, AfterAReadInFastModeOnlyTheFastListShowsValues) {
+  SetFastList(d, true);
+  f.run(Millis(300));
+  f.ui.feed({"x"});  // a key typed meanwhile, which the read discards
+  ReadConfiguration(d);
+  ASSERT_TRUE(c.sendFastMode);
+  run({"wait:1000"});
+  EXPECT_TRUE(c.valueReceived[4]) << "in the fast list";
+  EXPECT_FALSE(c.valueReceived[9]) << "outside the fast list";
+  const InstrumentSlot& box = d.display.instruments.boxInstruments[0];
+  ASSERT_EQ(box.variable, 9);
+  GraphicsReference none(8);
+  none.text(box.x + 40, box.y + 28, std::string(kNotReceivedText), 11);
+  EXPECT_TRUE(none.sameAs(screen(), box.x + 4, box.y + 19, box.x + 75, box.y + 35));
+}
 
 TEST_F(DisplayWithConverterTest, InstrumentsMoveAndSAndTSwitchTheirButtons) {
   run({"wait:1000"});
