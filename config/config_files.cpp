@@ -77,6 +77,7 @@ bool LoadConfiguration(ConfigContext& d) {
   ok &= ReadErrorTexts(d, base + ".ERR");
   ok &= ReadIfPresent(d, base + ".DAT", kConfigNameFileBytes, ReadConfigNameFile);
   if (boxOpen) CloseWindow(d);
+  ++d.config.tableLoads;
   return ok;
 }
 

@@ -186,6 +186,14 @@ void ComputeInstrumentScale(Configuration& c) {
   }
 }
 
+bool VariableNamed(const Configuration& c, int v) {
+  return v >= 0 && v < Configuration::kVariables && !c.variableDefs[v].name.empty();
+}
+
+bool VariableVisible(const Configuration& c, int v) {
+  return VariableNamed(c, v) && (c.userLevel < 2 || c.variableDefs[v].accessLevel != 0);
+}
+
 const FormatDef& VariableFormat(const Configuration& c, int v) {
   const int n = (v >= 0 && v < Configuration::kVariables) ? v : 0;
   return c.formatDefs[std::min<int>(c.variableDefs[n].formatIndex, kSpareFormat)];

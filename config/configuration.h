@@ -30,6 +30,8 @@ struct ParameterDef {
   std::string name;         // up to 16 characters; empty = no parameter here
   std::uint8_t formatIndex = 1;
   std::uint8_t accessLevel = 0;  // may be changed while accessLevel >= userLevel
+  // The value came from the converter, not from a file or the empty table. Not stored.
+  bool valueRead = false;
 };
 
 struct FormatDef {
@@ -90,6 +92,11 @@ struct Configuration {
   // The last upload from the converter stopped before all its steps succeeded: the tables
   // may not belong to configName, so the next re-synchronisation reads them again.
   bool configIncomplete = false;
+  // Counts the uploads and file loads of the tables, so that a screen drawn from them can
+  // tell that they were replaced under it.
+  std::uint32_t tableLoads = 0;
+  // Counts the reads of all parameter values, for the lists that show them.
+  std::uint32_t parameterReads = 0;
   std::string traceFileName = "TRACE";
   std::string docuFileName;
   std::string toolVersionText;
@@ -131,5 +138,10 @@ std::string HeaderText(const Configuration& c);
 // The format of variable v; a number outside a table means its spare entry (variable 0,
 // format 80).
 const FormatDef& VariableFormat(const Configuration& c, int v);
+// Whether variable v is in the table and has a name: a variable this converter has.
+bool VariableNamed(const Configuration& c, int v);
+// Whether the user level may see variable v at all: a named variable, and at the customer
+// level one whose access level is not 0.
+bool VariableVisible(const Configuration& c, int v);
 
 }  // namespace durnax

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/file_output.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
 #include "platform/pc_keys.h"
@@ -103,9 +104,8 @@ std::optional<KeyPair> KeyPairByName(const std::string& name) {
 namespace {
 
 bool WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  return static_cast<bool>(out);
+  std::string why;
+  return WriteWholeFile(path, content, why);
 }
 
 }  // namespace
@@ -218,6 +218,7 @@ bool KeyScript::step(Machine& machine) {
   }
   const Command& c = commands_[next_];
   auto done = [&] {
+    waitEnd_ = c.kind == Command::Kind::Wait ? deadline_ : -1;
     ++next_;
     keyIndex_ = 0;
     deadline_ = -1;
@@ -232,7 +233,7 @@ bool KeyScript::step(Machine& machine) {
       if (keyIndex_ >= c.keys.size()) done();
       return false;
     case Command::Kind::Wait:
-      if (deadline_ < 0) deadline_ = now + c.duration;
+      if (deadline_ < 0) deadline_ = (waitEnd_ >= 0 ? waitEnd_ : now) + c.duration;
       if (now < deadline_) return false;
       return done();
     case Command::Kind::WaitText:
