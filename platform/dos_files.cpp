@@ -361,8 +361,10 @@ bool DosFiles::writeReplaceAll(std::span<const NewContent> files, std::string* f
     }
     Replacement r;
     r.target = pathForWrite(files[i].dosName);
-    // A FIFO or device under the name is no file of ours to replace.
-    if (std::string why; !RegularOrNew(r.target, why)) {
+    // A FIFO or device under the name is no file of ours to replace; a directory is left to
+    // the rename, which refuses it.
+    std::error_code isDir;
+    if (std::string why; !RegularOrNew(r.target, why) && !fs::is_directory(r.target, isDir)) {
       SetError(error, "cannot write " + r.target.string() + ": " + why);
       return fail(i);
     }

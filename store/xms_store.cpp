@@ -176,10 +176,18 @@ std::uint16_t XmsAllocate(StoreContext& d, std::uint16_t sizeKb) {
     f.dx = r.dx;
     XmsCall(d, 0x0A, f);
   }
+  // The line stands for the tone's second; then the screen it was written over (a menu, a
+  // list) is as it was, since the caller goes on without the block.
+  TextVideo& video = d.machine.video;
+  const auto screen = video.memory;
+  const int column = video.cursorColumn, row = video.cursorRow;
   d.screen.writeLine("not enough ext. memory");
   d.screen.sound(1000);
   d.screen.delay(1000);
   d.screen.noSound();
+  video.memory = screen;
+  video.cursorColumn = column;
+  video.cursorRow = row;
   return 0;
 }
 

@@ -251,7 +251,9 @@ TEST_F(HeadlessScript, TheReadmeExampleRunsAsPrinted) {
                           arguments + " >'" + (dir_ / "out.txt").string() + "' 2>'" +
                           (dir_ / "err.txt").string() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    if (*c.settings) EXPECT_NE(r.err.find("/nonexistent/ttyS0"), std::string::npos) << r.err;
+    if (*c.settings) {
+      EXPECT_NE(r.err.find("/nonexistent/ttyS0"), std::string::npos) << r.err;
+    }
   }
 }
 

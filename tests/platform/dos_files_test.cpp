@@ -264,19 +264,21 @@ TEST_F(DosFilesTest, WritesGoOnlyIntoRegularOrNewFiles) {
   };
   for (const auto& w : writers) {
     SCOPED_TRACE(w.what);
-    for (const char* name : {"DURDUMP.TXT", "DEVICE.TXT", "DIR.TXT"}) {
+    for (const char* name : {"DURDUMP.TXT", "DEVICE.TXT"}) {
       SCOPED_TRACE(name);
       std::string error;
       EXPECT_FALSE(w.write(name, error));
       EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     }
+    std::string error;
+    EXPECT_FALSE(w.write("DIR.TXT", error));
+    EXPECT_TRUE(fs::is_directory(project() / "DIR.TXT"));
     char byte = 0;
-    EXPECT_EQ(::read(reader, &byte, 1), -1) << "nothing reached the FIFO";
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reached the FIFO";
     struct stat st {};
     ASSERT_EQ(::stat((project() / "DURDUMP.TXT").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
-    std::string error;
     EXPECT_TRUE(w.write("OLD.TXT", error)) << error;
     EXPECT_TRUE(w.write("NEW.TXT", error)) << error;
     fs::remove(project() / "NEW.TXT");

@@ -67,12 +67,17 @@ TEST(XmsStore, AllocationRefusedForLackOfMemoryLeavesEveryOtherBlock) {
   const auto handles = d.xms.xmsHandles;
   const std::size_t blocks = f.machine().xms.blockCount();
   f.machine().speaker.clearLog();
+  f.watchFor("not enough ext. memory");
+  d.screen.writeLine("the screen behind");
+  const TextVideo before = f.machine().video;
   EXPECT_EQ(XmsAllocate(d, 60000), 0);
   EXPECT_EQ(d.xms.xmsHandleCount, held);
   EXPECT_EQ(d.xms.xmsHandles, handles);
   EXPECT_EQ(f.machine().xms.blockCount(), blocks);
-  EXPECT_FALSE(f.screenHas("XMS-Error"));
-  EXPECT_TRUE(f.screenHas("not enough ext. memory"));
+  // The line stands for the tone's second; then the screen is as it was.
+  EXPECT_TRUE(f.saw("not enough ext. memory"));
+  EXPECT_EQ(f.machine().video.memory, before.memory);
+  EXPECT_EQ(f.machine().video.cursorRow, before.cursorRow);
   EXPECT_EQ(d.xms.xmsLastError, xms_error::kNoMemory);
   // Only the refusal's tone: 1000 Hz for a second.
   const auto& log = f.machine().speaker.log();

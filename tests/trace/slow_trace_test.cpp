@@ -238,7 +238,7 @@ TEST(SlowTrace, AStoreLostToADriverFailureIsNotWrittenAgain) {
   TraceStoreFixture f(16, 2048);
   Durnax& d = f.d();
   ASSERT_NE(d.traceStore.handle, 0);
-  EXPECT_EQ(XmsAllocate(d, 60000), 0);  // reported; every block released
+  XmsFree(d, 0x7777);  // no such block: reported, every block released
   ASSERT_TRUE(f.ui.screenHas("XMS-Error"));
   d.screen.clrScr();
   d.link.ringFirstHalfFull = true;
@@ -285,7 +285,7 @@ TEST(SlowTrace, EmptySlotsInsideTheCountAreNotSampled) {
 // the recording reads as empty.
 TEST(SlowTrace, ASetOfAnotherConvertersVariablesRecordsOnlyWhatTheFormShows) {
   TraceSet saved = DefaultTraceSet();
-  saved.channels = {1, 200, 2, 201, 3};
+  saved.channels = {1, 190, 2, 191, 3};
   saved.channelCount = 5;
   saved.triggerMode = kManualTrigger;
   const auto bytes = EncodeTraceSet(saved);
@@ -298,7 +298,7 @@ TEST(SlowTrace, ASetOfAnotherConvertersVariablesRecordsOnlyWhatTheFormShows) {
   Durnax& d = h.program();
   for (int i = 0; i < 60 && d.config.variableDefs[3].name.empty(); ++i) h.wait(Millis(500));
   ASSERT_FALSE(d.config.variableDefs[3].name.empty());
-  ASSERT_TRUE(d.config.variableDefs[200].name.empty());
+  ASSERT_TRUE(d.config.variableDefs[190].name.empty());
   h.wait(Millis(1000));
   h.press("A");
   h.press("1");
