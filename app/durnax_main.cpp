@@ -317,6 +317,7 @@ int main(int argc, char** argv) {
 
   Durnax program(machine, options.programArgs);
   program.link.linkOverride = options.link;
+  program.link.keyScriptRun = !options.script.empty();
   machine.frontend().start(machine);
   int code = RunProgram(program);
   machine.frontend().stop(machine);

@@ -57,7 +57,10 @@ bool RunMainMenuChoice(Durnax& d) {
       RunTimingDiagram(d);
       break;
     case 7:
+      // Keys typed while the read the user asked for ran are dropped; an automatic read
+      // keeps them for the screen that waits for them.
       ReadConfiguration(d);
+      DiscardWaitingKeys(d);
       break;
     case 8:
       FileOperationsMenu(d);

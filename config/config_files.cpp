@@ -78,6 +78,7 @@ bool LoadConfiguration(ConfigContext& d) {
   ok &= ReadIfPresent(d, base + ".DAT", kConfigNameFileBytes, ReadConfigNameFile);
   if (boxOpen) CloseWindow(d);
   StopConfigRetry(d.config);
+  ++d.config.tableLoads;
   return ok;
 }
 

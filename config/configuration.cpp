@@ -188,6 +188,14 @@ void ComputeInstrumentScale(Configuration& c) {
   }
 }
 
+bool VariableNamed(const Configuration& c, int v) {
+  return v >= 0 && v < Configuration::kVariables && !c.variableDefs[v].name.empty();
+}
+
+bool VariableVisible(const Configuration& c, int v) {
+  return VariableNamed(c, v) && (c.userLevel < 2 || c.variableDefs[v].accessLevel != 0);
+}
+
 const FormatDef& VariableFormat(const Configuration& c, int v) {
   return c.formatDefs[c.variableDefs[v].formatIndex];
 }

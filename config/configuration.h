@@ -31,6 +31,8 @@ struct ParameterDef {
   std::string name;         // up to 16 characters; empty = no parameter here
   std::uint8_t formatIndex = 1;
   std::uint8_t accessLevel = 0;  // may be changed while accessLevel >= userLevel
+  // The value came from the converter, not from a file or the empty table. Not stored.
+  bool valueRead = false;
 };
 
 struct FormatDef {
@@ -103,6 +105,11 @@ struct Configuration {
   // configRetryPause ticks that doubles with every failure (0: no retry waiting).
   std::uint32_t configRetryPause = 0;
   std::uint32_t configRetryDue = 0;
+  // Counts the uploads and file loads of the tables, so that a screen drawn from them can
+  // tell that they were replaced under it.
+  std::uint32_t tableLoads = 0;
+  // Counts the reads of all parameter values, for the lists that show them.
+  std::uint32_t parameterReads = 0;
   std::string traceFileName = "TRACE";
   std::string docuFileName;
   std::string toolVersionText;
@@ -148,5 +155,10 @@ void StopConfigRetry(Configuration& c);
 // The format of variable v; a number outside a table means its spare entry (variable 0,
 // format 80).
 const FormatDef& VariableFormat(const Configuration& c, int v);
+// Whether variable v is in the table and has a name: a variable this converter has.
+bool VariableNamed(const Configuration& c, int v);
+// Whether the user level may see variable v at all: a named variable, and at the customer
+// level one whose access level is not 0.
+bool VariableVisible(const Configuration& c, int v);
 
 }  // namespace durnax

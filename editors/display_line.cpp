@@ -73,9 +73,7 @@ bool VariableInTable(int v) {
 }  // namespace
 
 bool DisplayListed(const Configuration& c, int v) {
-  if (!VariableInTable(v)) return false;
-  const VariableDef& def = c.variableDefs[v];
-  return !def.name.empty() && (c.userLevel < 2 || def.accessLevel != 0);
+  return VariableVisible(c, v);
 }
 
 std::string FormatDisplayLine(const Configuration& c, int v) {

@@ -121,6 +121,9 @@ void RunParameterList(EditorContext& d) {
       default:
         break;
     }
+    const ParameterEditorState& e = d.parameterEditor;
+    if (e.listedReads != d.config.parameterReads || e.listedLoads != d.config.tableLoads)
+      RebuildParameterList(d, list);
   }
 }
 
@@ -128,6 +131,8 @@ void RunParameterList(EditorContext& d) {
 
 void BuildParameterList(EditorContext& d) {
   ListState& s = d.parameterEditor.list;
+  d.parameterEditor.listedReads = d.config.parameterReads;
+  d.parameterEditor.listedLoads = d.config.tableLoads;
   OpenEditorWindow(d);
   int item = 0;
   for (int n = 1; n < Configuration::kParameters; ++n) {

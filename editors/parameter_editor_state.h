@@ -7,6 +7,10 @@ namespace durnax {
 // back to the parameter edited last.
 struct ParameterEditorState {
   ListState list;
+  // The reads of the parameter values and the table loads the list was built after: a
+  // newer read (F2, F4, the link's return) builds it again.
+  std::uint32_t listedReads = 0;
+  std::uint32_t listedLoads = 0;
 };
 
 }  // namespace durnax

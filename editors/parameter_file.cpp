@@ -139,6 +139,7 @@ std::vector<std::string> TakeParameterFileLines(Configuration& c,
       messages.push_back(ReportLinePrefix(i) + name + " overflow");
       continue;
     }
+    p.valueRead = p.valueRead && raw == p.value;
     p.value = raw;
     missing[found.number] = false;
   }

@@ -16,9 +16,12 @@ constexpr int kLineLength = 86;
 constexpr std::size_t kNameAndFlag = 16;
 constexpr char kBar = '\xB3';
 
-enum SlotName { kId, kName, kPhysical, kUnit, kDecimal, kHex, kHigh, kLow };
-constexpr std::array<LineSlot, 8> kSlots = {
-    {{2, 4}, {9, 17}, {29, 8}, {40, 6}, {48, 6}, {59, 4}, {67, 8}, {78, 8}}};
+enum SlotName { kId, kName, kPhysical, kNotRead, kUnit, kDecimal, kHex, kHigh, kLow };
+constexpr std::array<LineSlot, 9> kSlots = {
+    {{2, 4}, {9, 17}, {29, 8}, {38, 1}, {40, 6}, {48, 6}, {59, 4}, {67, 8}, {78, 8}}};
+// Behind the physical value of a value the converter has not sent (one from a file), as
+// the header marks a version whose configuration was not completely read.
+constexpr std::string_view kNotReadMark = "?";
 
 // Marks and separators by position; everything else is a blank that the values overwrite.
 std::string Template() {
@@ -64,6 +67,7 @@ std::string FormatParameterLine(const Configuration& c, int number) {
   if (name.size() > kNameAndFlag) name.resize(kNameAndFlag);
   Put(line, kName, name);
   Put(line, kPhysical, RealText(ParameterToPhysical(c, n), 8, f.decimals));
+  if (!p.valueRead) Put(line, kNotRead, kNotReadMark);
   Put(line, kUnit, f.unit);
   Put(line, kDecimal, ParameterRawText(c, n));
   Put(line, kHex, LongToHex(p.value, 4));

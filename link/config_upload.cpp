@@ -8,7 +8,6 @@
 #include "link/link_context.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
-#include "ui/key_input.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -59,7 +58,7 @@ void ReadConfiguration(LinkContext& d) {
     if (d.link.transactionFailed) complete = false;
   }
   d.config.configIncomplete = !complete;
-  DiscardWaitingKeys(d);
+  ++d.config.tableLoads;
   DrawHeaderLine(d);
   if (!complete) ShowWarning(d, kIncompleteWarning, false);
 }

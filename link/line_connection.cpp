@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kWarningWidth = 70;
 constexpr std::string_view kKeyHint = " press any key ";
 constexpr int kWarningTopRow = 8;
+constexpr std::int64_t kScriptedWarningMs = 1000;
 
 }  // namespace
 
@@ -53,7 +54,17 @@ void ReportLineProblem(LinkContext& d) {
     if (!b->lastError().empty()) text.push_back(b->lastError());
     if (std::string notice = b->takeNotice(); !notice.empty()) text.push_back(notice);
   }
-  if (!text.empty()) ShowLongWarning(d, text);
+  if (text.empty()) return;
+  if (!l.keyScriptRun) {
+    ShowLongWarning(d, text);
+    return;
+  }
+  // A script runs alike whether the line opens or not; it can still see the box with
+  // wait-text, and standard error keeps the reason.
+  OpenLongWarning(d, text);
+  d.screen.delay(kScriptedWarningMs);
+  CloseWindow(d);
+  for (const std::string& line : text) d.finalMessages.push_back(line);
 }
 
 void ReportLineNotice(LinkContext& d) {
@@ -62,7 +73,7 @@ void ReportLineNotice(LinkContext& d) {
   if (std::string notice = b->takeNotice(); !notice.empty()) ShowLongWarning(d, {notice});
 }
 
-void ShowLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs) {
+void OpenLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs) {
   std::vector<std::string> lines;
   for (const std::string& p : paragraphs)
     for (std::string& line : WrapText(p, kWarningWidth)) lines.push_back(std::move(line));
@@ -78,6 +89,10 @@ void ShowLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs)
   d.screen.textColor(colour::kWhite);
   for (std::size_t i = 0; i < lines.size(); ++i)
     WriteAt(d, x1 + 2, kWarningTopRow + 1 + static_cast<int>(i), lines[i]);
+}
+
+void ShowLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs) {
+  OpenLongWarning(d, paragraphs);
   // The box stays until it has been read; the status line goes on telling the link's state.
   while (!d.screen.keyPressed()) {
     if (!d.ui.startingUp) DrawStatusIndicator(d);

@@ -17,7 +17,8 @@ std::string LineName(const LinkState& l);
 void ConnectLine(LinkContext& d);
 // Shows what went wrong with the line (it could not be opened or refused the character
 // format, or has something to say about itself) in a warning box that stays until a key
-// is pressed. Nothing when all is well.
+// is pressed; in a key script's run it stands for a second and the reason is repeated on
+// standard error at the end. Nothing when all is well.
 void ReportLineProblem(LinkContext& d);
 // Shows a message the line has for the user (a lost connection, an adapter that cannot
 // carry the ninth bit) once.
@@ -25,5 +26,7 @@ void ReportLineNotice(LinkContext& d);
 // A warning box of several lines, each cut into lines of at most 70 characters, that stays
 // until a key is pressed (its frame says so) while the status line follows the link.
 void ShowLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs);
+// The same box, left open for the caller to close.
+void OpenLongWarning(LinkContext& d, const std::vector<std::string>& paragraphs);
 
 }  // namespace durnax

@@ -23,6 +23,9 @@ struct LinkState {
   // A line given on the command line ("--link LINE", "--sim"): replaces the port's device.
   // "none" leaves the line unconnected without a warning.
   std::string linkOverride;
+  // A key script types the keys: nobody is there to take the warning of a line that could
+  // not be opened, and its keys are meant for the screens it expects.
+  bool keyScriptRun = false;
 
   // Port selection: base address, interrupt vector and the port's mask bit at the
   // interrupt controller.

@@ -62,6 +62,7 @@ void ReadAllParameters(LinkContext& d) {
   d.link.awaitedParameter = static_cast<std::int16_t>(highest);
   SetCommand(d, command::kReadAllParameters);
   Transact(d, false, "");
+  ++d.config.parameterReads;
 }
 
 bool WriteParameter(LinkContext& d, int number, std::int16_t value) {

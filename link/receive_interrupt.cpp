@@ -61,6 +61,7 @@ void EndFrame(LinkContext& d) {
     int number = l.shortFrame[0] + 256 * (h & 3);
     if (number >= Configuration::kParameters) number = 0;
     c.parameterDefs[number].value = word(1);
+    c.parameterDefs[number].valueRead = true;
     if (number == l.awaitedParameter) CompleteReply(d);
     return;
   }
@@ -79,7 +80,9 @@ void EndFrame(LinkContext& d) {
   if (h > 223) {
     if (h == 234) l.header234Seen = true;
     CompleteReply(d);
-  } else if (c.CaptureFlag) {
+  } else if (c.CaptureFlag && h != 0) {
+    // A record of the spare variable 0 would read as the empty record that ends a page's
+    // data, hiding the page.
     AppendTraceRecord(d.link, TraceRecord{h, c.variableValues[h], d.link.TraceClock});
   }
 }

@@ -101,6 +101,29 @@ void ReportDriverError(StoreContext& d, std::uint8_t code) {
   d.xms.xmsErrorShowing = false;
 }
 
+void CallDriver(StoreContext& d, std::uint8_t function, XmsRegisters& regs,
+                const XmsMoveBlock* move = nullptr, std::uint8_t* conventional = nullptr) {
+  regs.ax = static_cast<std::uint16_t>((function << 8) | (regs.ax & 0xFF));
+  d.machine.xms.call(function, regs, move, conventional);
+}
+
+void ApplyErrorRule(StoreContext& d, const XmsRegisters& regs) {
+  if (regs.ax != 0 || regs.bx < 0x80) {
+    d.xms.xmsLastError = 0;
+    return;
+  }
+  if (d.xms.xmsErrorShowing) return;
+  ReportDriverError(d, static_cast<std::uint8_t>(regs.bx & 0xFF));
+}
+
+// Memory running out is no failure of the driver: the blocks held are still good, so the
+// caller hears "not enough" and goes on without the new one, and nothing is released.
+bool RefusedForLackOfMemory(StoreContext& d, const XmsRegisters& regs) {
+  if (regs.ax != 0 || regs.bx < 0x80 || (regs.bx & 0xFF) != xms_error::kNoMemory) return false;
+  d.xms.xmsLastError = xms_error::kNoMemory;
+  return true;
+}
+
 }  // namespace
 
 void XmsReset(StoreContext& d) {
@@ -117,19 +140,18 @@ bool XmsDetect(StoreContext& d) {
 
 void XmsCall(StoreContext& d, std::uint8_t function, XmsRegisters& regs, const XmsMoveBlock* move,
              std::uint8_t* conventional) {
-  regs.ax = static_cast<std::uint16_t>((function << 8) | (regs.ax & 0xFF));
-  d.machine.xms.call(function, regs, move, conventional);
-  if (regs.ax != 0 || regs.bx < 0x80) {
-    d.xms.xmsLastError = 0;
-    return;
-  }
-  if (d.xms.xmsErrorShowing) return;
-  ReportDriverError(d, static_cast<std::uint8_t>(regs.bx & 0xFF));
+  CallDriver(d, function, regs, move, conventional);
+  ApplyErrorRule(d, regs);
 }
 
 void XmsQueryFree(StoreContext& d, std::uint16_t& largestKb, std::uint16_t& totalKb) {
   XmsRegisters r;
-  XmsCall(d, 0x08, r);
+  CallDriver(d, 0x08, r);
+  if (RefusedForLackOfMemory(d, r)) {
+    largestKb = totalKb = 0;
+    return;
+  }
+  ApplyErrorRule(d, r);
   largestKb = r.ax;
   totalKb = r.dx;
 }
@@ -137,7 +159,11 @@ void XmsQueryFree(StoreContext& d, std::uint16_t& largestKb, std::uint16_t& tota
 std::uint16_t XmsAllocate(StoreContext& d, std::uint16_t sizeKb) {
   XmsRegisters r;
   r.dx = sizeKb;
-  XmsCall(d, 0x09, r);
+  CallDriver(d, 0x09, r);
+  if (RefusedForLackOfMemory(d, r))
+    r.dx = 0;
+  else
+    ApplyErrorRule(d, r);
   if (r.dx != 0) {
     if (d.xms.xmsHandleCount < ExtendedMemoryStore::kMaxHandles) {
       ++d.xms.xmsHandleCount;
@@ -150,10 +176,18 @@ std::uint16_t XmsAllocate(StoreContext& d, std::uint16_t sizeKb) {
     f.dx = r.dx;
     XmsCall(d, 0x0A, f);
   }
+  // The line stands for the tone's second; then the screen it was written over (a menu, a
+  // list) is as it was, since the caller goes on without the block.
+  TextVideo& video = d.machine.video;
+  const auto screen = video.memory;
+  const int column = video.cursorColumn, row = video.cursorRow;
   d.screen.writeLine("not enough ext. memory");
   d.screen.sound(1000);
   d.screen.delay(1000);
   d.screen.noSound();
+  video.memory = screen;
+  video.cursorColumn = column;
+  video.cursorRow = row;
   return 0;
 }
 

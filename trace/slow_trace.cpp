@@ -14,12 +14,17 @@ namespace durnax {
 void TakeOverSlowTraceSet(TraceContext& d, const TraceSet& set) {
   SlowTraceState& s = d.trace.slow;
   s.slowTriggerMode = static_cast<std::uint8_t>(set.triggerMode);
-  // A count from a damaged set file may exceed the ten channels there are.
-  s.slowChannelCount =
-      std::min<std::uint8_t>(static_cast<std::uint8_t>(set.channelCount), TraceSet::kChannels);
+  // A count from a damaged set file may exceed the ten channels there are, and an empty slot
+  // inside the count would write records of variable 0, which read as the end of a page's
+  // data: only the channels that name a variable are sampled.
+  const int counted = std::clamp<std::int32_t>(set.channelCount, 0, TraceSet::kChannels);
+  s.slowChannelCount = 0;
+  for (int i = 0; i < counted; ++i) {
+    const std::int32_t v = set.channels[i];
+    if (v > 0 && v < Configuration::kVariables)
+      s.slowChannels[s.slowChannelCount++] = static_cast<std::uint8_t>(v);
+  }
   if (s.slowChannelCount == 0) return;
-  for (int i = 0; i < s.slowChannelCount; ++i)
-    s.slowChannels[i] = static_cast<std::uint8_t>(set.channels[i]);
   s.slowTriggerLevel =
       VariableToPhysical(d.config, static_cast<std::uint16_t>(set.triggerLevel), s.slowChannels[0]);
   const auto period = static_cast<std::uint16_t>(set.sampleTime);

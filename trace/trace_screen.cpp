@@ -46,11 +46,6 @@ const VariableDef* Variable(const TraceContext& d, std::int32_t number) {
   return &d.config.variableDefs[number];
 }
 
-bool Named(const TraceContext& d, std::int32_t number) {
-  const VariableDef* v = Variable(d, number);
-  return v != nullptr && !v->name.empty();
-}
-
 // Writes `text` over a form line from `index` (0-based) on; it may run over what follows.
 void WriteIntoLine(TraceContext& d, const MaskField& field, int index, std::string_view text) {
   if (!field.present() || index < 0) return;
@@ -139,8 +134,10 @@ void DrawTraceSet(TraceContext& d, TraceScreen& s) {
   for (int i = 0; i <= last; ++i) d.ui.setLine(i, d.ui.line(last + 1 + i));
 
   TraceSet& set = s.set;
-  // channelCount is left as it is: only an edit of the channels counts them anew.
-  CloseUpChannels(set, [&](std::int32_t c) { return Named(d, c); });
+  // The count follows the packing: channels of variables this converter does not name (a set
+  // saved for another one) are gone, and a count left as it was would sample empty slots.
+  set.channelCount =
+      CloseUpChannels(set, [&](std::int32_t c) { return VariableNamed(d.config, c); });
 
   for (int k = 0; k < TraceSet::kChannels; ++k) {
     const VariableDef* v = Variable(d, set.channels[k]);

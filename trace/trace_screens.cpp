@@ -146,6 +146,9 @@ void RunTraceScreen(TraceContext& d, TraceKind kind, TraceSet& kindSet) {
     s.setChanged = ReadFastTraceSet(d, s.set, true);
 
   DrawTraceSet(d, s);
+  // The form has dropped the channels of variables this converter does not name (a set
+  // saved for another one); the trace samples what the form shows.
+  if (kind == TraceKind::kSlow) TakeOverSlowTraceSet(d, s.set);
   const ListItems items = LineBufferItems(d.ui);
   bool save = false;
   {

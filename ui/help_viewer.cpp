@@ -100,8 +100,8 @@ bool LoadHelpTopic(UiContext& d, std::string_view fileName, std::string_view top
 }
 
 void ShowHelp(UiContext& d, std::string_view topic) {
-  std::uint16_t handle = ParkLineBuffer(d);
-  if (handle == 0) return;
+  // Without extended memory for the list's lines they wait in memory: the help still shows.
+  SavedLineBuffer saved(d);
   d.ui.clearLines();
   LoadHelpTopic(d, "DURNAX.HLP", topic, kLastLine);
   std::size_t w = 0;
@@ -124,7 +124,7 @@ void ShowHelp(UiContext& d, std::string_view topic) {
     ShowTextBox(d, x, 10, 0x1F, "Infobox", "");
     SwapGraphicsText(d);
   }
-  RestoreLineBuffer(d, handle);
+  saved.Restore();
 }
 
 }  // namespace durnax

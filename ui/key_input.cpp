@@ -44,7 +44,7 @@ bool EscPressed(UiContext& d) {
 }
 
 void DiscardWaitingKeys(UiContext& d) {
-  while (d.screen.keyPressed()) d.screen.readKey();
+  d.screen.discardKeys();
 }
 
 }  // namespace durnax

@@ -13,7 +13,7 @@ std::uint8_t ReadKeyCode(UiContext& d);
 void ReadFieldKey(UiContext& d, std::uint8_t& keyCode, int& field, int count);
 // Takes at most one waiting key, without waiting; true when it was Esc.
 bool EscPressed(UiContext& d);
-// Reads and discards every key waiting in the keyboard buffer.
+// Discards every key waiting in the keyboard buffer; waits for none.
 void DiscardWaitingKeys(UiContext& d);
 
 }  // namespace durnax

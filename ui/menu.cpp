@@ -62,8 +62,12 @@ void RunMenu(UiContext& d, int x, int y, std::string_view title, std::string_vie
 
   OpenWindow(d, x, y, x + width + 4, y + n + 4, colour::kWhite, colour::kCyan, true, title,
              kScrollKeyBar, kSingleFrame);
-  d.screen.textColor(colour::kBlack);
-  for (int i = 0; i <= n; ++i) WriteAt(d, x + 3, y + 2 + i, labels[i]);
+  auto writeLabels = [&] {
+    d.screen.textColor(colour::kBlack);
+    d.screen.textBackground(colour::kCyan);
+    for (int i = 0; i <= n; ++i) WriteAt(d, x + 3, y + 2 + i, labels[i]);
+  };
+  writeLabels();
   if (selection > n) selection = 0;
 
   for (;;) {
@@ -91,6 +95,9 @@ void RunMenu(UiContext& d, int x, int y, std::string_view title, std::string_vie
       selection = selection == 0 ? static_cast<std::uint8_t>(n) : selection - 1;
     } else if (k == key::kHelp) {
       ShowHelp(d, title);
+      // Without extended memory to save the screen behind the help, closing it draws only
+      // the frames of the windows below: the menu writes its entries again.
+      writeLabels();
     }
   }
 }

@@ -93,6 +93,8 @@ void DrawInstrumentScreen(ViewContext& d) {
   BuildInstrumentLists(c, s.instruments);
   LayoutInstruments(s.instruments);
   s.shownErrorState = 0;
+  s.drawnTableLoads = c.tableLoads;
+  s.drawnConfigName = c.configName;
 
   GraphicsStart(d);
   BuildDisplayMenu(d);
@@ -204,6 +206,13 @@ void DisplayInstruments(ViewContext& d) {
   if (d.config.CaptureFlag) ClearTraceStore(d);
   d.display.redrawAll = true;
   for (;;) {
+    // An upload on the link's return (or from a screen opened over this one) replaces the
+    // instruments' names, units, scales and formats, and a new version the title.
+    if (d.display.drawnTableLoads != d.config.tableLoads ||
+        d.display.drawnConfigName != d.config.configName) {
+      DrawInstrumentScreen(d);
+      d.display.redrawAll = true;
+    }
     RefreshInstruments(d);
     if (!IdlePoll(d)) continue;
     switch (UpperAscii(ReadKeyCode(d))) {

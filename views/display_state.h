@@ -20,6 +20,9 @@ struct DisplayState {
   std::array<bool, Configuration::kVariables> shownReceived{};
   // Per variable: whether its format shows decimals (only zero or non-zero matters).
   std::array<std::int16_t, Configuration::kVariables> decimalsFlag{};
+  // The tables and the converter version the screen was drawn from.
+  std::uint32_t drawnTableLoads = 0;
+  std::string drawnConfigName;
   // sendFastMode when the button bar was last built, and the bar's list.
   bool sendFastShown = false;
   std::string buttonList;

@@ -48,7 +48,10 @@ void BuildInstrumentLists(const Configuration& c, InstrumentLists& lists) {
   lists.barInstruments.clear();
   lists.boxInstruments.clear();
   for (int v = 1; v < Configuration::kVariables; ++v) {
+    // The flags of a variable the level hides may come from a file or an upload made at
+    // another level; they show nothing here.
     const VariableDef& def = c.variableDefs[v];
+    if (!def.name.empty() && !VariableVisible(c, v)) continue;
     const auto number = static_cast<std::uint16_t>(v);
     if (def.instrA) lists.barInstruments.push_back({InstrumentSlot::kBar, number});
     if (def.instrD) lists.boxInstruments.push_back({InstrumentSlot::kValue, number});

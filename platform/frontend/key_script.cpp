@@ -11,9 +11,10 @@
 #include <sstream>
 
 #include "platform/bytes/cp437.h"
+#include "platform/pc/file_output.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/pc_keys.h"
 #include "platform/real6/number_text.h"
+#include "platform/pc/pc_keys.h"
 
 namespace durnax {
 namespace {
@@ -104,9 +105,8 @@ std::optional<KeyPair> KeyPairByName(const std::string& name) {
 namespace {
 
 bool WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  return static_cast<bool>(out);
+  std::string why;
+  return WriteWholeFile(path, content, why);
 }
 
 }  // namespace
@@ -231,6 +231,7 @@ bool KeyScript::step(Machine& machine) {
   }
   const Command& c = commands_[next_];
   auto done = [&] {
+    waitEnd_ = c.kind == Command::Kind::Wait ? deadline_ : -1;
     ++next_;
     keyIndex_ = 0;
     deadline_ = -1;
@@ -245,7 +246,7 @@ bool KeyScript::step(Machine& machine) {
       if (keyIndex_ >= c.keys.size()) done();
       return false;
     case Command::Kind::Wait:
-      if (deadline_ < 0) deadline_ = now + c.duration;
+      if (deadline_ < 0) deadline_ = (waitEnd_ >= 0 ? waitEnd_ : now) + c.duration;
       if (now < deadline_) return false;
       return done();
     case Command::Kind::WaitText:

@@ -58,6 +58,9 @@ class KeyScript : public InputScript {
   std::size_t keyIndex_ = 0;
   Micros lastKey_ = -kKeyGap;
   Micros deadline_ = -1;
+  // The end of a wait that came just before: a wait after it counts from there, so that
+  // "wait 1s" and "wait 2s" are "wait 3s" however busy the program was at the first end.
+  Micros waitEnd_ = -1;
   bool finished_ = false;
   bool awaitedTextSeen_ = false;
   Micros lastLook_ = -1;

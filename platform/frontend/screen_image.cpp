@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/pc/file_output.h"
 #include "platform/draw/font/vga_font.h"
 
 namespace durnax {
@@ -179,15 +179,17 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
   }
   std::vector<std::uint8_t> data = EncodePng(image);
   std::string temp = path + ".part";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!f.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      if (error) *error = "cannot write " + path;
-      return false;
+  std::string why;
+  // The picture replaces only a file: a FIFO or device under either name is left alone.
+  if (!RegularOrNew(path, why) ||
+      !WriteWholeFile(
+          temp, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), why)) {
+    if (std::string ignored; RegularOrNew(temp, ignored)) {
+      std::error_code unused;
+      std::filesystem::remove(temp, unused);
     }
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);

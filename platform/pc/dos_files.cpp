@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/bytes/cp437.h"
+#include "platform/pc/file_output.h"
 
 namespace durnax {
 
@@ -117,18 +118,6 @@ std::optional<fs::path> LocateIn(const fs::path& base, std::string_view dosName)
   std::optional<fs::path> dir = ResolveDirs(base, n.dirs, false);
   if (!dir) return std::nullopt;
   return FindEntry(*dir, n.leaf, false);
-}
-
-bool WriteAllTo(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // Reads a regular file, at most `maxBytes` of it. The kind is checked before the open, so a
@@ -372,6 +361,13 @@ bool DosFiles::writeReplaceAll(std::span<const NewContent> files, std::string* f
     }
     Replacement r;
     r.target = pathForWrite(files[i].dosName);
+    // A FIFO or device under the name is no file of ours to replace; a directory is left to
+    // the rename, which refuses it.
+    std::error_code isDir;
+    if (std::string why; !RegularOrNew(r.target, why) && !fs::is_directory(r.target, isDir)) {
+      SetError(error, "cannot write " + r.target.string() + ": " + why);
+      return fail(i);
+    }
     if (!WriteTemp(r.target, files[i].bytes, r.temp, error)) return fail(i);
     pending.push_back(std::move(r));
   }
@@ -417,9 +413,10 @@ bool DosFiles::append(std::string_view dosName, std::string_view bytes, std::str
     return false;
   }
   const fs::path target = pathForWrite(dosName);
-  int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  std::string why;
+  const int fd = OpenRegularForWrite(target, O_APPEND | O_CREAT, why);
   if (fd < 0) {
-    SetError(error, "cannot open " + target.string() + ": " + Reason(errno));
+    SetError(error, "cannot open " + target.string() + ": " + why);
     return false;
   }
   bool ok = WriteAllTo(fd, bytes);
@@ -435,7 +432,8 @@ bool DosFiles::append(std::string_view dosName, std::string_view bytes, std::str
 bool DosFiles::canCreate(std::string_view dosName) const {
   if (SplitDosName(dosName).leaf.empty()) return false;
   const fs::path target = pathForWrite(dosName);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   ::close(fd);
   ::unlink(target.c_str());

@@ -161,6 +161,11 @@ bool Machine::keyWaiting() {
   return !keyboard.empty();
 }
 
+void Machine::discardTypedKeys() {
+  yield();
+  keyboard.clear();
+}
+
 KeyPair Machine::waitKey() {
   while (!keyWaiting()) {
   }

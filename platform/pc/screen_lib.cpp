@@ -134,6 +134,11 @@ std::uint8_t ScreenLib::readKey() {
   return k.ascii;
 }
 
+void ScreenLib::discardKeys() {
+  pendingScan_ = -1;
+  machine_.discardTypedKeys();
+}
+
 void ScreenLib::randomize() {
   const DosDateTime now = machine_.dateTime();
   seed_ = static_cast<std::uint32_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 100 +

@@ -42,6 +42,8 @@ class ScreenLib {
   // Keyboard.
   bool keyPressed();
   std::uint8_t readKey();
+  // Drops every key typed so far, the scan code of an extended key half read included.
+  void discardKeys();
 
   void delay(std::int64_t ms) { machine_.delayMs(ms); }
   void sound(unsigned hz) { machine_.sound(hz); }

@@ -127,6 +127,32 @@ TEST(StartUp, AScriptEndingWithTheQuitAnswerLetsTheProgramFinishFirst) {
   EXPECT_EQ(machine.video.attribute(80, 25), 0x0F);
 }
 
+// Waits in a row add up on the program's clock, however busy the program was when one of
+// them ended: "wait 1s" and "wait 2s" type the next key when "wait 3s" does.
+TEST(KeyScripts, WaitsInARowAddUp) {
+  for (const char* waits :
+       {"wait 3s\n", "wait 1s\nwait 2s\n", "wait 500ms\nwait 1s\nwait 1500ms\n"}) {
+    SCOPED_TRACE(waits);
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(std::string(waits) + "key x\n", error)) << error;
+    testing::TempDir dir("waits");
+    MachineOptions mo;
+    mo.clockMode = Clock::Mode::Virtual;
+    mo.currentDirectory = dir.path().string();
+    Machine machine(mo);
+    // The program waits for keys at these times only; in between it is busy.
+    for (const Micros at : {Millis(0), Millis(2500), Millis(2900)}) {
+      machine.clock.advanceTo(at);
+      script.onInputWait(machine);
+      EXPECT_TRUE(machine.keyboard.empty()) << at;
+    }
+    machine.clock.advanceTo(Millis(3000));
+    script.onInputWait(machine);
+    EXPECT_FALSE(machine.keyboard.empty());
+  }
+}
+
 TEST(StartUp, ConfigurationFilesThatAreNoRegularFilesNeitherHangNorEndTheProgram) {
   ProgramHarness h;
   ASSERT_EQ(::mkfifo((h.directory() / "DEFAULT.CFV").c_str(), 0600), 0);
@@ -193,6 +219,44 @@ TEST(StartUp, MenusWorkWithoutAScreenSaveBlock) {
   EXPECT_TRUE(h.screenHas("DURNAX V2.05"));
   EXPECT_FALSE(h.screenHas("XMS-Error"));
   EXPECT_EQ(h.attr(2, 12) & 0xF0, 0x10);  // the blue background beside the menu
+}
+
+// Once the converter speaks, the program reads its configuration on its own; a key typed at
+// the main menu meanwhile, at whatever step of the read it comes, is acted on after it.
+TEST(StartUp, AKeyTypedDuringTheAutomaticConfigurationReadIsNotLost) {
+  for (const Micros after :
+       {Millis(0), Millis(500), Millis(1000), Millis(2000), Millis(3000), Millis(4500)}) {
+    SCOPED_TRACE(after);
+    ProgramHarness::Options o;
+    o.link = "sim";
+    ProgramHarness h(o);
+    h.start();
+    ASSERT_TRUE(h.waitForText("< Communication OK >", 10 * kMicrosPerSecond));
+    h.wait(after);
+    ASSERT_TRUE(h.screenHas("Main Menu"));
+    h.press("9");
+    EXPECT_TRUE(h.waitForText("Software version", 30 * kMicrosPerSecond));
+  }
+}
+
+// Neither a help page nor a window over the menu takes the blocks of the others when the
+// extended memory runs out: the screen behind comes back whole.
+TEST(StartUp, HelpWithTooLittleExtendedMemoryLeavesTheMenuWhole) {
+  ProgramHarness::Options o;
+  o.xmsKb = 32;
+  ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.screenHas("Main Menu"));
+  std::vector<std::string> menu;
+  for (int r = 1; r <= 24; ++r) menu.push_back(h.row(r));
+  h.press("F10");
+  EXPECT_FALSE(h.screenHas("XMS-Error"));
+  h.press("Esc");
+  h.wait(Millis(300));
+  EXPECT_FALSE(h.screenHas("XMS-Error"));
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(h.row(r), menu[r - 1]) << r;
+  h.press("8");
+  EXPECT_TRUE(h.screenHas("File Operations"));
 }
 
 TEST(StartUp, EnableTransmissionIsListedOnlyWhenWakeUpIsOffAndTheLinkSilent) {

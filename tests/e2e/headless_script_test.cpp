@@ -282,6 +282,50 @@ TEST_F(HeadlessScript, WaitTextSeesAScreenThatStaysOnlyForAMoment) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// The key-script example of the README, taken from it as printed: the script and the
+// arguments after "./run". It runs in real time, while the program reads the simulator's
+// configuration on its own, and without a line that can be opened, whose warning must not
+// hold up a script that does not expect it.
+TEST_F(HeadlessScript, TheReadmeExampleRunsAsPrinted) {
+  std::ifstream in(fs::path(DURNAX_SOURCE_DIR) / "README.md");
+  std::string line, script, arguments;
+  bool inExample = false;
+  while (std::getline(in, line)) {
+    if (line == "Example (`x.txt`):") {
+      inExample = true;
+    } else if (inExample && line.rfind("    ./run ", 0) == 0) {
+      arguments = line.substr(10);
+      break;
+    } else if (inExample && line.rfind("    ", 0) == 0) {
+      script += line.substr(4) + "\n";
+    }
+  }
+  ASSERT_NE(script.find("Quit DURNAX?"), std::string::npos) << script;
+  ASSERT_NE(arguments.find("--script x.txt"), std::string::npos) << arguments;
+
+  const struct {
+    const char* more;      // options a user adds
+    const char* settings;  // DURNAX.INI, empty for none
+  } cases[] = {
+      {"--sim ", ""},
+      {"", ""},
+      {"", "COM1DEVICE /nonexistent/ttyS0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.more) + "| " + c.settings);
+    durnax::testing::TempDir dir("readme");
+    std::ofstream(dir / "x.txt") << script;
+    if (*c.settings) std::ofstream(dir / "DURNAX.INI") << c.settings;
+    RunResult r = execute("cd '" + dir.path().string() + "' && '" + DURNAX_BINARY + "' " + c.more +
+                          arguments + " >'" + (dir_ / "out.txt").string() + "' 2>'" +
+                          (dir_ / "err.txt").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (*c.settings) {
+      EXPECT_NE(r.err.find("/nonexistent/ttyS0"), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST_F(HeadlessScript, RealTimeRunWorksToo) {
   RunResult r = run("wait-text \"Main Menu\" 5s\nkey A\nwait-text \"Enhanced Trace Modes\"\n",
                     "--link none DEFAULT");

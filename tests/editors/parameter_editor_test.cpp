@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/durnax.h"
+#include "config/config_files.h"
 #include "editors/parameter_line.h"
 #include "link/commands.h"
 #include "link/config_upload.h"
@@ -12,6 +13,7 @@
 #include "platform/frontend/key_script.h"
 #include "platform/real6/number_format.h"
 #include "sim/converter.h"
+#include "tests/harness/file_text.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
@@ -213,6 +215,36 @@ TEST(ParameterEditorList, RememberedCursorBeyondAShorterListComesBack) {
   EXPECT_EQ(d.parameterEditor.list.top, 0);
 }
 
+// F2 and F4 read every value from the converter; the list then shows what they read, and a
+// value the converter has not sent (one from a file) carries a mark behind it.
+TEST_F(ParameterEditorSim, AReadOfAllValuesBuildsTheListAgainWithoutTheMarks) {
+  d().config.userLevel = 0;
+  const struct {
+    const char* key;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"F2", {"F2", "Enter", "wait:3000", "Esc"}},  // the parameter file under its offered name
+      {"F4", {"F4", "wait:3000", "Esc"}},           // the converter documentation
+  };
+  const std::string fromFile = "SPD_LIMIT_SLOW  \xB3   999.9? km/h";
+  const std::string read = "SPD_LIMIT_SLOW  \xB3     6.0  km/h";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ParameterDef& p = d().config.parameterDefs[3];
+    ASSERT_EQ(conv().parameterValue(3), 60);
+    p.value = 9999;
+    p.valueRead = false;
+    f.ui.watchFor(fromFile);
+    f.ui.watchFor(read);
+    f.ui.feed(c.keys);
+    EditParameters(d());
+    EXPECT_TRUE(f.ui.saw(fromFile));
+    EXPECT_TRUE(f.ui.saw(read));
+    EXPECT_EQ(p.value, 60);
+    EXPECT_TRUE(p.valueRead);
+  }
+}
+
 // Notes whether a text was on the screen at any yield point, also while the program pauses
 // without waiting for a key (the machine asks the frontend for input at every one).
 class ScreenWatcher : public Frontend {
@@ -314,6 +346,38 @@ TEST_F(ParameterEditorScreen, LinkBackRebuildsTheList) {
   EXPECT_EQ(sim().converter().parameterValue(3), 70);
   h->press("Esc");
   EXPECT_TRUE(h->waitForText("Main Menu"));
+}
+
+// Opened before the converter speaks, the editor shows the values of the project's files,
+// marked as not read; once the link is up it shows the converter's own, unmarked.
+TEST(ParameterEditorFiles, TheFilesValuesAreMarkedUntilTheConverterSendsItsOwn) {
+  std::vector<std::pair<std::string, std::string>> files;
+  {
+    LinkFixture f("sim");
+    f.run(Millis(200));
+    ReadConfiguration(f.d());
+    f.d().config.parameterDefs[3].value = 9999;  // another value than the converter's
+    ASSERT_TRUE(SaveConfiguration(f.d()));
+    for (const char* ext : {".CFV", ".CFP", ".CFF", ".ERR", ".DAT"})
+      files.emplace_back(
+          std::string("DEFAULT") + ext,
+          testing::ReadFile(f.machine().files.pathForWrite(std::string("DEFAULT") + ext)));
+  }
+  ProgramHarness::Options o;
+  o.link = "sim";
+  o.files = files;
+  ProgramHarness h(o);
+  h.start();
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  ASSERT_FALSE(h.screenHas("< Communication OK >"));
+  h.press("2");
+  ASSERT_TRUE(h.waitForText("Edit Parameter"));
+  EXPECT_TRUE(h.screenHas("SPD_LIMIT_SLOW  \xB3   999.9? km/h"));
+  ASSERT_TRUE(h.waitForText("< Communication OK >", 10 * kMicrosPerSecond));
+  EXPECT_TRUE(h.waitForText("SPD_LIMIT_SLOW  \xB3     6.0  km/h", 10 * kMicrosPerSecond));
+  for (int r = 5; r <= 23; ++r) EXPECT_NE(h.row(r).substr(33, 1), "?") << h.row(r);
+  h.press("Esc");
+  EXPECT_TRUE(h.waitForText("Main Menu"));
 }
 
 TEST(ParameterEditorNoConfig, WarnsAndReturnsToTheMenu) {

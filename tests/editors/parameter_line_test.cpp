@@ -32,6 +32,7 @@ Configuration TablesWith(int number, const std::string& name, std::uint8_t acces
   p.name = name;
   p.accessLevel = access;
   p.value = value;
+  p.valueRead = true;
   p.formatIndex = 7;
   FormatDef& f = c.formatDefs[7];
   f.valueType = valueType;
@@ -70,6 +71,21 @@ TEST(ParameterLine, LayoutByteForByte) {
     const std::string line = FormatParameterLine(c.tables, c.number);
     EXPECT_EQ(line.size(), 86u) << c.what;
     EXPECT_EQ(line, Marked(c.expected)) << c.what;
+  }
+}
+
+// A value the converter has not sent (from a file, or none yet) has a mark behind its
+// physical value, in the column between value and unit.
+TEST(ParameterLine, AValueNotReadFromTheConverterIsMarked) {
+  const LineCase cases[] = {
+      {"with unit", TablesWith(3, "SPD_LIMIT_SLOW", 2, 125, 0, 0.1, 1, "km/h"), 3,
+       "#   3#|# SPD_LIMIT_SLOW  #|$    12.5$? km/h  |$   125$ | $007D$ |$00000000$|$01111101$"},
+      {"physical value cut at 8", TablesWith(7, "BIG", 2, 32767, 0, 1000, 2, ""), 7,
+       "#   7#|# BIG             #|$32767000$?       |$ 32767$ | $7FFF$ |$01111111$|$11111111$"},
+  };
+  for (LineCase c : cases) {
+    c.tables.parameterDefs[c.number].valueRead = false;
+    EXPECT_EQ(FormatParameterLine(c.tables, c.number), Marked(c.expected)) << c.what;
   }
 }
 

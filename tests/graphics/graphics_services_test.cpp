@@ -238,6 +238,7 @@ class GraphicsLowStoreTest : public GraphicsStoreTest {
 };
 
 TEST_F(GraphicsLowStoreTest, NoBlockForThePictureEndsTheProgram) {
+  f.watchFor("not enough ext. memory");
   try {
     SaveGraphicsScreen(d);
     FAIL() << "the program went on";
@@ -248,7 +249,8 @@ TEST_F(GraphicsLowStoreTest, NoBlockForThePictureEndsTheProgram) {
   EXPECT_EQ(f.machine().video.mode, TextVideo::kModeText);
   const auto& lines = f.d().finalMessages;
   EXPECT_NE(std::find(lines.begin(), lines.end(), "not enough XMS"), lines.end());
-  EXPECT_TRUE(f.screenHas("not enough ext. memory"));
+  // The refusal's line stood on the text screen for its second.
+  EXPECT_TRUE(f.saw("not enough ext. memory"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/pc/dos_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/pc/file_output.h"
 #include "tests/harness/file_size_limit.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
@@ -234,6 +237,54 @@ TEST_F(DosFilesTest, ReadsRegularFilesOnlyAndNoMoreThanTheFormatHolds) {
   testing::WriteFile(root_ / "data2" / "DURNAX.HLP", "#Start");
   EXPECT_FALSE(f.canOpen("DURNAX.HLP"));
   EXPECT_TRUE(f.canOpenData("DURNAX.HLP"));
+}
+
+// Whatever the program writes goes only into a regular file or a new one. A FIFO under the
+// name would hold the open until a reader came (here one is there, so that an open that
+// waits is seen as a write instead of hanging the test); a device is no file to write.
+TEST_F(DosFilesTest, WritesGoOnlyIntoRegularOrNewFiles) {
+  ASSERT_EQ(::mkfifo((project() / "DURDUMP.TXT").c_str(), 0600), 0);
+  const int reader = ::open((project() / "DURDUMP.TXT").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fs::create_symlink("/dev/null", project() / "DEVICE.TXT");
+  fs::create_directory(project() / "DIR.TXT");
+  testing::WriteFile(project() / "OLD.TXT", "old ");
+
+  DosFiles f = files();
+  using Write = std::function<bool(const std::string& name, std::string& error)>;
+  const struct {
+    const char* what;
+    Write write;
+  } writers[] = {
+      {"append", [&](const std::string& n, std::string& e) { return f.append(n, "new", &e); }},
+      {"replace",
+       [&](const std::string& n, std::string& e) { return f.writeReplace(n, "new", &e); }},
+      {"whole file", [&](const std::string& n,
+                         std::string& e) { return WriteWholeFile(project() / n, "new", e); }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    for (const char* name : {"DURDUMP.TXT", "DEVICE.TXT"}) {
+      SCOPED_TRACE(name);
+      std::string error;
+      EXPECT_FALSE(w.write(name, error));
+      EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(w.write("DIR.TXT", error));
+    EXPECT_TRUE(fs::is_directory(project() / "DIR.TXT"));
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reached the FIFO";
+    struct stat st {};
+    ASSERT_EQ(::stat((project() / "DURDUMP.TXT").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    EXPECT_TRUE(w.write("OLD.TXT", error)) << error;
+    EXPECT_TRUE(w.write("NEW.TXT", error)) << error;
+    fs::remove(project() / "NEW.TXT");
+    testing::WriteFile(project() / "OLD.TXT", "old ");
+  }
+  ::close(reader);
 }
 
 // --- several files replaced as one -----------------------------------------------------------

@@ -41,22 +41,61 @@ TEST(XmsStore, DriverErrorReportsCodeAndTextAndReleasesEveryBlock) {
   Durnax& d = f.d();
   int held = d.xms.xmsHandleCount;
   ASSERT_GT(held, 0);
-  std::uint16_t h = XmsAllocate(d, 60000);
-  EXPECT_EQ(h, 0);
+  f.machine().speaker.clearLog();
+  XmsFree(d, 0x7777);  // no such block
   EXPECT_EQ(d.xms.xmsHandleCount, 0);
   EXPECT_EQ(f.machine().xms.blockCount(), 0u);
-  std::string first = "XMS-Error 160 :  no extended memory left";
+  std::string first = "XMS-Error 162 :  no valid handle";
   EXPECT_EQ(f.row(1).substr(0, first.size()), first);
   EXPECT_EQ(f.row(2).find_first_not_of(' '), std::string::npos);
   std::string released = "Handle no.1 of " + std::to_string(held) + " released.";
   EXPECT_EQ(f.row(3).substr(0, released.size()), released);
-  EXPECT_TRUE(f.screenHas("not enough ext. memory"));
-  // The report sounds 1000 Hz for 100 ms and the failed allocation 1000 Hz for a second.
+  // The report sounds 1000 Hz for 100 ms.
   const auto& log = f.machine().speaker.log();
-  ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[log.size() - 4].hz, 1000u);
-  EXPECT_EQ(log[log.size() - 3].time - log[log.size() - 4].time, Millis(100));
-  EXPECT_EQ(log.back().time - log[log.size() - 2].time, Millis(1000));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].hz, 1000u);
+  EXPECT_EQ(log[1].time - log[0].time, Millis(100));
+}
+
+// Memory running out is no driver failure: whatever asked goes without, and every block
+// held (screens saved behind windows, the trace store) stays.
+TEST(XmsStore, AllocationRefusedForLackOfMemoryLeavesEveryOtherBlock) {
+  UiFixture f(2048);
+  Durnax& d = f.d();
+  const int held = d.xms.xmsHandleCount;
+  ASSERT_GT(held, 0);
+  const auto handles = d.xms.xmsHandles;
+  const std::size_t blocks = f.machine().xms.blockCount();
+  f.machine().speaker.clearLog();
+  f.watchFor("not enough ext. memory");
+  d.screen.writeLine("the screen behind");
+  const TextVideo before = f.machine().video;
+  EXPECT_EQ(XmsAllocate(d, 60000), 0);
+  EXPECT_EQ(d.xms.xmsHandleCount, held);
+  EXPECT_EQ(d.xms.xmsHandles, handles);
+  EXPECT_EQ(f.machine().xms.blockCount(), blocks);
+  // The line stands for the tone's second; then the screen is as it was.
+  EXPECT_TRUE(f.saw("not enough ext. memory"));
+  EXPECT_EQ(f.machine().video.memory, before.memory);
+  EXPECT_EQ(f.machine().video.cursorRow, before.cursorRow);
+  EXPECT_EQ(d.xms.xmsLastError, xms_error::kNoMemory);
+  // Only the refusal's tone: 1000 Hz for a second.
+  const auto& log = f.machine().speaker.log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].hz, 1000u);
+  EXPECT_EQ(log[1].time - log[0].time, Millis(1000));
+
+  // With nothing left at all, asking how much is left is no failure either.
+  std::uint16_t largest = 0, total = 0;
+  XmsQueryFree(d, largest, total);
+  ASSERT_GT(largest, 0);
+  ASSERT_NE(XmsAllocate(d, largest), 0);
+  const int full = d.xms.xmsHandleCount;
+  XmsQueryFree(d, largest, total);
+  EXPECT_EQ(largest, 0);
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(d.xms.xmsHandleCount, full);
+  EXPECT_FALSE(f.screenHas("XMS-Error"));
 }
 
 TEST(XmsStore, MovesTheDriverRefusesAreReportedWithTheirTexts) {

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "link/receive_interrupt.h"
 #include "store/xms_store.h"
+#include "tests/harness/file_text.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
 #include "tests/trace/trace_store_fixture.h"
@@ -239,13 +240,92 @@ TEST(SlowTrace, AStoreLostToADriverFailureIsNotWrittenAgain) {
   TraceStoreFixture f(16, 2048);
   Durnax& d = f.d();
   ASSERT_NE(d.traceStore.handle, 0);
-  EXPECT_EQ(XmsAllocate(d, 60000), 0);  // reported; every block released
+  XmsFree(d, 0x7777);  // no such block: reported, every block released
   ASSERT_TRUE(f.ui.screenHas("XMS-Error"));
   d.screen.clrScr();
   d.link.ringFirstHalfFull = true;
   FlushTraceRing(d);
   EXPECT_FALSE(f.ui.screenHas("XMS-Error"));
   EXPECT_EQ(d.traceStore.handle, 0);
+}
+
+// Only slots within the count that name a variable are sampled: an empty slot would write
+// records of variable 0, which read as the end of a page's data.
+TEST(SlowTrace, EmptySlotsInsideTheCountAreNotSampled) {
+  const struct {
+    std::vector<std::int32_t> channels;
+    std::int32_t count;
+    std::vector<std::uint8_t> sampled;
+  } cases[] = {
+      {{4, 0, 6, 0}, 4, {4, 6}},
+      {{0, 0, 9}, 3, {9}},
+      {{4, 5, 6}, 2, {4, 5}},
+      {{4, 300, -1, 6}, 4, {4, 6}},
+      {{4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 40, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {{0, 0}, 2, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.channels) + " count " + std::to_string(c.count));
+    TraceStoreFixture f;
+    Durnax& d = f.d();
+    TraceSet s = DefaultTraceSet();
+    s.channels = {};
+    std::copy(c.channels.begin(), c.channels.end(), s.channels.begin());
+    s.channelCount = c.count;
+    s.triggerMode = kManualTrigger;
+    TakeOverSlowTraceSet(d, s);
+    ToggleSlowTrace(d, s);
+    SlowTraceSample(d);
+    ASSERT_EQ(d.link.TraceRingIndex, c.sampled.size());
+    for (std::size_t i = 0; i < c.sampled.size(); ++i)
+      EXPECT_EQ(d.link.TraceRing[i].variable, c.sampled[i]) << i;
+  }
+}
+
+// A trace set saved for another converter names variables this one does not have: the form
+// drops them, the count follows, and the trace records only what it shows, so no page of
+// the recording reads as empty.
+TEST(SlowTrace, ASetOfAnotherConvertersVariablesRecordsOnlyWhatTheFormShows) {
+  TraceSet saved = DefaultTraceSet();
+  saved.channels = {1, 190, 2, 191, 3};
+  saved.channelCount = 5;
+  saved.triggerMode = kManualTrigger;
+  const auto bytes = EncodeTraceSet(saved);
+  testing::ProgramHarness h(testing::ProgramHarness::Options{
+      .files = {{"DURNAX.INI", "TRACEBUFFERSIZE 64\r\n"},
+                {"DURNAX.TSS", std::string(bytes.begin(), bytes.end())}},
+      .link = "sim"});
+  h.start();
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  Durnax& d = h.program();
+  for (int i = 0; i < 60 && d.config.variableDefs[3].name.empty(); ++i) h.wait(Millis(500));
+  ASSERT_FALSE(d.config.variableDefs[3].name.empty());
+  ASSERT_TRUE(d.config.variableDefs[190].name.empty());
+  h.wait(Millis(1000));
+  h.press("A");
+  h.press("1");
+  ASSERT_TRUE(h.screenHas("State:"));
+  h.press("F1");
+  h.press("Esc");
+  h.press("Esc");
+  ASSERT_TRUE(h.waitForText("Main Menu"));
+  h.wait(Millis(40000));  // 30 records a second: a page of 1024 and more
+  ASSERT_EQ(PcTraceState(d), kSlowRunning);
+  EXPECT_EQ(d.trace.slow.slowChannelCount, 3);
+  const auto* block = h.machine().xms.block(d.traceStore.handle);
+  ASSERT_NE(block, nullptr);
+  ASSERT_GE(d.traceStore.writePos, kTracePageBytes);
+  for (std::uint32_t at = 0; at < d.traceStore.writePos; at += TraceRecord::kBytes) {
+    const TraceRecord r = DecodeTraceRecord(block->data() + at);
+    ASSERT_EQ(r.variable, static_cast<std::uint16_t>(1 + (at / TraceRecord::kBytes) % 3)) << at;
+  }
+  // The set file written on the start counts what the form shows.
+  const std::string file = testing::ReadFile(h.directory() / "DURNAX.TSS");
+  ASSERT_EQ(file.size(), std::size_t{TraceSet::kBytes});
+  const TraceSet written = DecodeTraceSet(reinterpret_cast<const std::uint8_t*>(file.data()));
+  EXPECT_EQ(written.channelCount, 3);
+  EXPECT_EQ(written.channels[2], 3);
+  EXPECT_EQ(written.channels[3], 0);
 }
 
 // A trace started on its screen goes on while the user is in other screens, and a small

@@ -243,7 +243,8 @@ TEST(TraceScreen, FormShowsTheSet) {
   d.config.variableDefs[3].formatIndex = 7;
   d.config.formatDefs[7].unit = "Amp";
   d.config.formatDefs[7].factor = Real6::FromDouble(0.5);
-  // Variable 40 has no name: its channel is dropped and the later ones move up.
+  // Variable 40 has no name: its channel is dropped, the later ones move up and the count
+  // follows, so that no empty slot is recorded.
   form.s.set.channels = {3, 40, 1};
   form.s.set.channelCount = 3;
   form.s.set.triggerLevel = -7;
@@ -260,7 +261,7 @@ TEST(TraceScreen, FormShowsTheSet) {
     form.s.set.triggerMode = look.mode;
     DrawTraceSet(d, form.s);
     EXPECT_EQ(form.s.set.channels, (std::array<std::int32_t, 10>{3, 1}));
-    EXPECT_EQ(form.s.set.channelCount, 3);
+    EXPECT_EQ(form.s.set.channelCount, 2);
     const auto line = [&](char letter) {
       return d.ui.line(form.s.fieldTable[MaskLetter(letter)].line);
     };
@@ -369,11 +370,13 @@ TEST(TraceScreen, FastScreenNotesAConverterSetThatDiffers) {
     EXPECT_TRUE(h.waitForText("State:   < stopped >"));
     h.press("Esc");
     // The compare leaves the PC's set as it was; the form drops the channels, whose
-    // variables have no names while no configuration has been read.
+    // variables have no names while no configuration has been read, and counts none.
     const auto withoutChannels = [](TraceSet t) {
       t.channels = {};
+      t.channelCount = 0;
       return t;
     };
+    EXPECT_EQ(h.program().trace.fastTraceSet.channelCount, 0);
     EXPECT_EQ(withoutChannels(h.program().trace.fastTraceSet), withoutChannels(c.pcs));
     EXPECT_TRUE(h.screenHas("Enhanced Trace Modes"));
   }
@@ -400,7 +403,9 @@ TEST(TraceScreen, FastKeysWithoutTheConvertersSetKeepThePcsSetAndTheStore) {
     EXPECT_EQ(h.attr(24, 5), 0x4F);
     EXPECT_FALSE(h.screenHas("Reading recorded data:"));
     h.press("Esc");
-    EXPECT_EQ(d.trace.fastTraceSet, pcs);
+    TraceSet shown = pcs;
+    shown.channelCount = 0;  // the form counts the channels it shows: none
+    EXPECT_EQ(d.trace.fastTraceSet, shown);
     EXPECT_EQ(d.traceStore.writePos, 8192u);
   }
 }

@@ -306,6 +306,37 @@ TEST_F(DisplayPictureTest, HelpAndTheParameterEditorComeBackToTheSamePicture) {
   EXPECT_TRUE(d.textScreenActive);
 }
 
+// A variable the customer level hides shows no instrument and takes no cell, whatever its
+// flags say (they may come from a file written at another level); the flags stay as they are.
+TEST_F(DisplayPictureTest, InstrumentsOfVariablesTheLevelHidesAreNotShown) {
+  c.variableDefs[1].accessLevel = 1;
+  c.variableDefs[2].accessLevel = 0;  // the value box
+  c.variableDefs[3].accessLevel = 2;
+  c.variableDefs[5].accessLevel = 0;  // the second bar gauge
+  const struct {
+    std::uint8_t level;
+    std::size_t bars, boxes;
+  } cases[] = {{0, 2, 2}, {1, 2, 2}, {2, 1, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(int(k.level));
+    c.userLevel = k.level;
+    EXPECT_FALSE(run({"wait:300"}));
+    const auto& bars = d.display.instruments.barInstruments;
+    const auto& boxes = d.display.instruments.boxInstruments;
+    ASSERT_EQ(bars.size(), k.bars);
+    ASSERT_EQ(boxes.size(), k.boxes);
+    for (const auto& s : bars) EXPECT_TRUE(k.level < 2 || s.variable != 5);
+    for (const auto& s : boxes) EXPECT_TRUE(k.level < 2 || s.variable != 2);
+    // The bits box moves up to the first box cell, beside the one gauge.
+    if (k.level == 2) {
+      EXPECT_EQ(boxes[0].x, 80);
+      EXPECT_EQ(px(80 + 40, 20 + 24), 8) << "the bits box's display area";
+    }
+  }
+  EXPECT_EQ(c.variableDefs[2].instrD, 1);
+  EXPECT_EQ(c.variableDefs[5].instrA, 1);
+}
+
 // With the simulator: the instruments move, "S" and "T" switch the converter's sending and
 // the trace capture and show it on their buttons.
 class DisplayWithConverterTest : public DisplayTest {
@@ -337,6 +368,22 @@ TEST_F(DisplayWithConverterTest, AfterAReadInFastModeOnlyTheFastListShowsValues)
   GraphicsReference none(8);
   none.text(box.x + 40, box.y + 28, std::string(kNotReceivedText), 11);
   EXPECT_TRUE(none.sameAs(screen(), box.x + 4, box.y + 19, box.x + 75, box.y + 35));
+}
+
+// The converter comes back with another software version while the screen is open: the
+// configuration is read again and the screen is drawn anew from it, title included.
+TEST_F(DisplayWithConverterTest, AConfigurationReadUnderTheScreenDrawsItAnew) {
+  f.sim().line().silence(f.machine().clock.now() + kMicrosPerSecond, 2 * kMicrosPerSecond,
+                         "VCSW 9.99");
+  const std::uint32_t reads = c.tableLoads;
+  run({"wait:25000"});
+  ASSERT_EQ(c.configName, "VCSW 9.99");
+  ASSERT_GT(c.tableLoads, reads);
+  const VgaPlanes shown = screen();
+  DrawInstrumentScreen(d);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 640; ++x)
+      ASSERT_EQ(shown.pixel(x, y), screen().pixel(x, y)) << "title bar at " << x << "," << y;
 }
 
 TEST_F(DisplayWithConverterTest, InstrumentsMoveAndSAndTSwitchTheirButtons) {

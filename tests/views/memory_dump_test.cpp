@@ -1,7 +1,11 @@
 #include "views/memory_dump.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/durnax.h"
@@ -168,6 +172,23 @@ TEST_F(MemoryDumpSim, EveryFileDumpAppendsATimeStampedRecordOfTheScreen) {
   const std::string record = ExpectedRecord(conv());
   ASSERT_EQ(record.size(), 19u + 20u * 79u);
   EXPECT_EQ(testing::ReadFile(f.ui.directory() / "DURDUMP.TXT"), record + record);
+}
+
+// A FIFO named like the dump file is refused with a warning, and the screen goes on; its
+// reader (there so that an open that waits shows as a write) gets nothing.
+TEST_F(MemoryDumpSim, ADumpFileThatIsNoRegularFileIsRefusedWithAWarning) {
+  const std::filesystem::path fifo = f.ui.directory() / "DURDUMP.TXT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  f.ui.watchFor("not a regular file");
+  f.ui.watchFor("Dump copied");
+  Run({"A", "1", "0", "Enter", "F", "x"});
+  EXPECT_TRUE(f.ui.saw("not a regular file"));
+  EXPECT_FALSE(f.ui.saw("Dump copied"));
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0);
+  ::close(reader);
 }
 
 TEST(MemoryDump, NoReplyShowsTheAddressAndTheWarning) {
