@@ -1,0 +1,115 @@
+// One file the program reads from the project directory, damaged by the fuzzer, under the
+// whole program: the file is put in place (beside an intact configuration written by the
+// program itself) and a key script walks the screens that show what was read, where a
+// damaged value would surface. The target's kind (DURNAX_FUZZ_KIND, set by the build)
+// chooses the file and the walk; the walks share their steps.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/program_run.h"
+
+namespace {
+
+using durnax::fuzz::ProgramRun;
+using durnax::fuzz::ProgramRunner;
+using durnax::fuzz::RunResult;
+
+// Each step ends on the main menu whatever state its keys left: Esc leaves a screen (N
+// answers a question it asks), 0 then chooses "Main Menu" in a submenu or asks to quit in
+// the main menu, which N declines.
+constexpr std::string_view kBack = "key Esc N Esc 0 N\n";
+
+constexpr std::string_view kDisplayEditor = "key 1 Down Down PgDn End Up Tab\n";
+constexpr std::string_view kParameterEditor = "key 2 Down PgDn End Up F6\n";
+constexpr std::string_view kInstruments = "key 4\nwait 1s\nkey D Esc N P Esc N\n";
+constexpr std::string_view kSlowTraceSetUp = "key A 1 Down Down Down Down Tab Up\n";
+constexpr std::string_view kFastTraceSetUp = "key A 2 Down Down Down Down Tab Up\n";
+constexpr std::string_view kDiagram = "key 6 O C Esc T Esc M Right Right Left Esc\n";
+constexpr std::string_view kMemoryDump = "key 3\n";
+// The save bar's Loadtrace of RUN.TRC with its scale file RUN.TIM, then the diagram's
+// commands on what came in; the same file through "LOAD Trace" of the file operations.
+constexpr std::string_view kLoadTrace =
+    "key 6 S L\ntype RUN\nkey Enter O C Esc A T Esc M Right Right End Esc\n";
+constexpr std::string_view kFileOperationsLoadTrace = "key 8 4\ntype RUN\nkey Enter\n";
+constexpr std::string_view kLoadParameters = "key 2 F3\ntype SET\nkey Enter\nwait 1s\n";
+constexpr std::string_view kHelp = "key F10 PgDn Down End\n";
+
+struct Kind {
+  std::string_view name;      // DURNAX_FUZZ_KIND
+  std::string_view fileName;  // where the input goes
+  std::vector<std::string_view> steps;
+};
+
+const std::vector<std::string_view> kConfigurationTour = {
+    kDisplayEditor,  kParameterEditor, kInstruments, kSlowTraceSetUp,
+    kFastTraceSetUp, kDiagram,         kMemoryDump};
+
+const Kind kKinds[] = {
+    {"CFV", "DEFAULT.CFV", kConfigurationTour},
+    {"CFP", "DEFAULT.CFP", kConfigurationTour},
+    {"CFF", "DEFAULT.CFF", kConfigurationTour},
+    {"ERR", "DEFAULT.ERR", kConfigurationTour},
+    {"DAT", "DEFAULT.DAT", kConfigurationTour},
+    {"INI", "DURNAX.INI", {kHelp, kInstruments, kSlowTraceSetUp, kDiagram, kLoadTrace}},
+    {"TSS", "DURNAX.TSS", {kSlowTraceSetUp, kInstruments, kSlowTraceSetUp}},
+    {"TSF", "DURNAX.TSF", {kFastTraceSetUp, kFastTraceSetUp}},
+    {"TRC", "RUN.TRC", {kLoadTrace, kFileOperationsLoadTrace, kDiagram}},
+    {"TIM", "RUN.TIM", {kLoadTrace, kDiagram}},
+    {"PAR", "SET.PAR", {kLoadParameters, kParameterEditor}},
+    {"MSK", "DURNAX.MSK", {kSlowTraceSetUp, kFastTraceSetUp, kDiagram, kLoadTrace}},
+    {"HLP", "DURNAX.HLP", {kHelp, kDisplayEditor, kHelp, kDiagram, kHelp}},
+};
+
+const Kind& ThisKind() {
+  for (const Kind& k : kKinds)
+    if (k.name == DURNAX_FUZZ_KIND) return k;
+  std::abort();
+}
+
+std::string ReadSeed(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An intact project as the program writes it: the configuration read from the simulator
+// and saved, a recorded trace; the file under test replaces its namesake.
+ProgramRun BaseRun() {
+  const std::filesystem::path corpus = DURNAX_FUZZ_CORPUS;
+  ProgramRun run;
+  for (const char* kind : {"CFV", "CFP", "CFF", "ERR", "DAT"})
+    run.files.emplace_back(std::string("DEFAULT.") + kind,
+                           ReadSeed(corpus / kind / (std::string("DEFAULT.") + kind)));
+  run.files.emplace_back("RUN.TRC", ReadSeed(corpus / "TRC" / "RUN.TRC"));
+  for (const std::string_view step : ThisKind().steps) {
+    run.script += step;
+    run.script += kBack;
+  }
+  run.script += "key 0 Y\n";
+  return run;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static ProgramRunner runner;
+  static const ProgramRun base = BaseRun();
+  ProgramRun run = base;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string name(ThisKind().fileName);
+  std::erase_if(run.files, [&](const auto& f) { return f.first == name; });
+  run.files.emplace_back(name, bytes);
+  const RunResult r = runner.run(run);
+  if (!r.scriptError.empty() || r.hung) {
+    std::cerr << (r.hung ? "the program hung" : r.scriptError) << "\n" << r.screen;
+    std::abort();
+  }
+  return 0;
+}
