@@ -1,8 +1,9 @@
 // One file the program reads from the project directory, damaged by the fuzzer, under the
 // whole program: the file is put in place (beside an intact configuration written by the
 // program itself) and a key script walks the screens that show what was read, where a
-// damaged value would surface. The target's kind (DURNAX_FUZZ_KIND, set by the build)
-// chooses the file and the walk; the walks share their steps.
+// damaged value would surface. The target's name ("cfv_file_fuzz") chooses the file and the
+// walk; the walks share their steps.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +23,10 @@ using durnax::fuzz::ProgramRun;
 using durnax::fuzz::ProgramRunner;
 using durnax::fuzz::RunResult;
 
-// Each step ends on the main menu whatever state its keys left: Esc leaves a screen (N
-// answers a question it asks), 0 then chooses "Main Menu" in a submenu or asks to quit in
-// the main menu, which N declines.
-constexpr std::string_view kBack = "key Esc N Esc 0 N\n";
+// Each step ends on the main menu whatever state its keys left: Escs close a box, an edit,
+// the screen and a submenu, or ask to quit in the main menu, which N declines (N also
+// answers any other question); 0 then chooses "Main Menu" in a submenu.
+constexpr std::string_view kBack = "key Esc Esc Esc N Esc Esc 0 N\n";
 
 constexpr std::string_view kDisplayEditor = "key 1 Down Down PgDn End Up Tab\n";
 constexpr std::string_view kParameterEditor = "key 2 Down PgDn End Up F6\n";
@@ -43,7 +44,7 @@ constexpr std::string_view kLoadParameters = "key 2 F3\ntype SET\nkey Enter\nwai
 constexpr std::string_view kHelp = "key F10 PgDn Down End\n";
 
 struct Kind {
-  std::string_view name;      // DURNAX_FUZZ_KIND
+  std::string_view name;      // upper case of the target name's first part
   std::string_view fileName;  // where the input goes
   std::vector<std::string_view> steps;
 };
@@ -68,10 +69,10 @@ const Kind kKinds[] = {
     {"HLP", "DURNAX.HLP", {kHelp, kDisplayEditor, kHelp, kDiagram, kHelp}},
 };
 
+const Kind* g_kind = nullptr;
+
 const Kind& ThisKind() {
-  for (const Kind& k : kKinds)
-    if (k.name == DURNAX_FUZZ_KIND) return k;
-  std::abort();
+  return *g_kind;
 }
 
 std::string ReadSeed(const std::filesystem::path& path) {
@@ -80,11 +81,13 @@ std::string ReadSeed(const std::filesystem::path& path) {
 }
 
 // An intact project as the program writes it: the configuration read from the simulator
-// and saved, a recorded trace; the file under test replaces its namesake.
+// and saved, with the shipped example's variables, which show instruments; a recorded
+// trace. The file under test replaces its namesake.
 ProgramRun BaseRun() {
   const std::filesystem::path corpus = DURNAX_FUZZ_CORPUS;
   ProgramRun run;
-  for (const char* kind : {"CFV", "CFP", "CFF", "ERR", "DAT"})
+  run.files.emplace_back("DEFAULT.CFV", ReadSeed(DURNAX_FUZZ_EXAMPLE_CFV));
+  for (const char* kind : {"CFP", "CFF", "ERR", "DAT"})
     run.files.emplace_back(std::string("DEFAULT.") + kind,
                            ReadSeed(corpus / kind / (std::string("DEFAULT.") + kind)));
   run.files.emplace_back("RUN.TRC", ReadSeed(corpus / "TRC" / "RUN.TRC"));
@@ -97,6 +100,20 @@ ProgramRun BaseRun() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  std::string name = std::filesystem::path((*argv)[0]).filename().string();
+  name = name.substr(0, name.find('_'));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const Kind& k : kKinds)
+    if (k.name == name) g_kind = &k;
+  if (!g_kind) {
+    std::cerr << (*argv)[0] << ": no file kind of that name\n";
+    std::exit(2);
+  }
+  (void)argc;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static ProgramRunner runner;

@@ -90,6 +90,7 @@ RunResult ProgramRunner::run(const ProgramRun& run) {
   result.hung = script.hung;
   result.finalMessages = program.finalMessages;
   result.screen = ScreenTextDump(machine);
+  result.ended = machine.clock.now();
   return result;
 }
 

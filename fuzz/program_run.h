@@ -29,6 +29,7 @@ struct RunResult {
   std::string scriptError;                 // the key script did not parse
   std::vector<std::string> finalMessages;  // what the program printed when it ended
   std::string screen;                      // the text screen at the end, 25 UTF-8 lines
+  Micros ended = 0;                        // the program's clock at the end
 };
 
 // Runs programs one after the other in a directory of its own, which it empties before each

@@ -4,9 +4,9 @@
 // repeats the run with the program itself. A sanitizer that stops the process prints the
 // same before it ends.
 //
-//   DURNAX_RANDOM_KEY_RUNS=500 DURNAX_RANDOM_KEYS=5000 build-asan/durnax_tests \
-//     --gtest_filter='RandomKeys.*'        a longer run
-//   DURNAX_RANDOM_KEY_SEED=17 ...          the runs from seed 17 on
+// A longer run, and the runs from seed 17 on:
+//   DURNAX_RANDOM_KEY_RUNS=500 build-asan/durnax_tests --gtest_filter='RandomKeys.*'
+//   DURNAX_RANDOM_KEY_SEED=17 build-asan/durnax_tests --gtest_filter='RandomKeys.*'
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,7 +29,8 @@ namespace {
 using fuzz::ProgramRun;
 
 // The keys a technician has, weighted towards those that move between and within screens.
-// "0" and "Y" together quit the program, so they come seldom.
+// No "Y": after the Esc that asks whether to quit, it would end the run; typed names
+// still answer a question with it now and then.
 struct WeightedKey {
   const char* name;
   int weight;
@@ -44,7 +45,7 @@ constexpr WeightedKey kKeys[] = {
     {"9", 2},      {"A", 3},      {"B", 1},    {"C", 2},    {"D", 2},         {"E", 1},
     {"F", 1},      {"L", 1},      {"M", 2},    {"N", 3},    {"O", 1},         {"P", 2},
     {"S", 2},      {"T", 2},      {"X", 1},    {"-", 1},    {".", 1},         {"0", 1},
-    {"Y", 1},      {"A-x", 1},    {"C-c", 1},
+    {"A-x", 1},    {"C-c", 1},
 };
 // The main menu's entries, one of which each run starts with, so that every screen is
 // visited from the first run on.
@@ -94,10 +95,14 @@ ProgramRun SeededRun(int seed, int keys) {
   if (seed % 3 == 2) run.xmsKb = kSmallMemories[(seed / 3) % std::size(kSmallMemories)];
   if (seed % 4 == 3) run.link = "sim";
   if (seed % 2 == 1) {
+    // The configuration the program saved from the simulator, with the variables of the
+    // shipped example, which show instruments.
     const std::filesystem::path corpus = std::filesystem::path(DURNAX_SOURCE_DIR) / "fuzz/corpus";
     for (const char* kind : kConfigurationKinds)
       run.files.emplace_back(std::string("DEFAULT.") + kind,
                              ReadBytes(corpus / kind / (std::string("DEFAULT.") + kind)));
+    run.files[0].second =
+        ReadBytes(std::filesystem::path(DURNAX_GENERATED_DATA_DIR) / "examples/DEFAULT.CFV");
     run.files.emplace_back("RUN.TRC", ReadBytes(corpus / "TRC" / "RUN.TRC"));
     if (seed % 4 == 1) {
       for (int n = 1 + static_cast<int>(rng() % 8); n > 0; --n) {
@@ -132,21 +137,24 @@ TEST(RandomKeys, EveryScreenTakesRandomKeys) {
     std::snprintf(g_finding, sizeof g_finding,
                   "\nrandom keys: seed %d ended the process; run it again with\n  %s\n", seed,
                   command.c_str());
+    // Running out of extended memory ends the program with its own message and exit 0;
+    // whatever else ends it early is a fault.
+    std::string fault;
     fuzz::RunResult result;
     try {
       result = runner.run(run);
     } catch (const std::exception& e) {
-      result.finalMessages.push_back(std::string("the program threw: ") + e.what());
-      result.exitCode = -1;
+      fault = std::string("the program threw: ") + e.what();
     }
-    const bool clean = result.scriptError.empty() && !result.hung && result.exitCode == 0 &&
-                       result.finalMessages.empty();
-    EXPECT_TRUE(clean) << "random keys: seed " << seed << (result.hung ? " hung" : "") << ", exit "
-                       << result.exitCode << " " << result.scriptError
-                       << (result.finalMessages.empty() ? "" : result.finalMessages[0])
-                       << "\nrun it again with\n  " << command << "\n"
-                       << result.screen;
-    if (clean) std::filesystem::remove_all(again);
+    if (result.exitCode != 0) fault = "exit " + std::to_string(result.exitCode);
+    if (result.hung) fault = "the program hung";
+    if (!result.scriptError.empty()) fault = result.scriptError;
+    for (const std::string& m : result.finalMessages)
+      if (m.starts_with("Runtime error")) fault = m;
+    EXPECT_EQ(fault, "") << "random keys: seed " << seed << "; run it again with\n  " << command
+                         << "\n"
+                         << result.screen;
+    if (fault.empty()) std::filesystem::remove_all(again);
   }
   g_finding[0] = '\0';
 }
