@@ -35,8 +35,12 @@ void OnCrash(int signal) {
     int fd = ::open(g_crashFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
       ssize_t ignored = ::write(fd, g_current->data(), g_current->size());
-      (void)ignored;
       ::close(fd);
+      static constexpr char kSaved[] = "\nfuzz target crashed; the input is in ";
+      ignored = ::write(STDERR_FILENO, kSaved, sizeof kSaved - 1);
+      ignored = ::write(STDERR_FILENO, g_crashFile, std::strlen(g_crashFile));
+      ignored = ::write(STDERR_FILENO, "\n", 1);
+      (void)ignored;
     }
   }
   std::signal(signal, SIG_DFL);
