@@ -30,11 +30,12 @@ constexpr std::string_view kBack = "key Esc Esc Esc N Esc Esc 0 N\n";
 
 constexpr std::string_view kDisplayEditor = "key 1 Down Down PgDn End Up Tab\n";
 constexpr std::string_view kParameterEditor = "key 2 Down PgDn End Up F6\n";
-constexpr std::string_view kInstruments = "key 4\nwait 1s\nkey D Esc N P Esc N\n";
+constexpr std::string_view kInstruments = "key 4\nwait 2s\nkey D Esc N P Esc N\n";
 constexpr std::string_view kSlowTraceSetUp = "key A 1 Down Down Down Down Tab Up\n";
 constexpr std::string_view kFastTraceSetUp = "key A 2 Down Down Down Down Tab Up\n";
 constexpr std::string_view kDiagram = "key 6 O C Esc T Esc M Right Right Left Esc\n";
 constexpr std::string_view kMemoryDump = "key 3\n";
+constexpr std::string_view kErrorBuffers = "key 5 1\nwait 1s\nkey Esc 2\nwait 1s\n";
 // The save bar's Loadtrace of RUN.TRC with its scale file RUN.TIM, then the diagram's
 // commands on what came in; the same file through "LOAD Trace" of the file operations.
 constexpr std::string_view kLoadTrace =
@@ -47,18 +48,21 @@ struct Kind {
   std::string_view name;      // upper case of the target name's first part
   std::string_view fileName;  // where the input goes
   std::vector<std::string_view> steps;
+  // The configuration's kinds run with the simulator on the line, whose values the screens
+  // convert, scale and name (error texts) with the tables read.
+  std::string_view link = "none";
 };
 
 const std::vector<std::string_view> kConfigurationTour = {
     kDisplayEditor,  kParameterEditor, kInstruments, kSlowTraceSetUp,
-    kFastTraceSetUp, kDiagram,         kMemoryDump};
+    kFastTraceSetUp, kDiagram,         kMemoryDump,  kErrorBuffers};
 
 const Kind kKinds[] = {
-    {"CFV", "DEFAULT.CFV", kConfigurationTour},
-    {"CFP", "DEFAULT.CFP", kConfigurationTour},
-    {"CFF", "DEFAULT.CFF", kConfigurationTour},
-    {"ERR", "DEFAULT.ERR", kConfigurationTour},
-    {"DAT", "DEFAULT.DAT", kConfigurationTour},
+    {"CFV", "DEFAULT.CFV", kConfigurationTour, "sim"},
+    {"CFP", "DEFAULT.CFP", kConfigurationTour, "sim"},
+    {"CFF", "DEFAULT.CFF", kConfigurationTour, "sim"},
+    {"ERR", "DEFAULT.ERR", kConfigurationTour, "sim"},
+    {"DAT", "DEFAULT.DAT", kConfigurationTour, "sim"},
     {"INI", "DURNAX.INI", {kHelp, kInstruments, kSlowTraceSetUp, kDiagram, kLoadTrace}},
     {"TSS", "DURNAX.TSS", {kSlowTraceSetUp, kInstruments, kSlowTraceSetUp}},
     {"TSF", "DURNAX.TSF", {kFastTraceSetUp, kFastTraceSetUp}},
@@ -91,6 +95,7 @@ ProgramRun BaseRun() {
     run.files.emplace_back(std::string("DEFAULT.") + kind,
                            ReadSeed(corpus / kind / (std::string("DEFAULT.") + kind)));
   run.files.emplace_back("RUN.TRC", ReadSeed(corpus / "TRC" / "RUN.TRC"));
+  run.link = ThisKind().link;
   for (const std::string_view step : ThisKind().steps) {
     run.script += step;
     run.script += kBack;
