@@ -1,14 +1,15 @@
 // One file the program reads from the project directory, damaged by the fuzzer, under the
 // whole program: the file is put in place (beside an intact configuration written by the
-// program itself) and a key script walks the screens that show what was read, where a
-// damaged value would surface. The target's name ("cfv_file_fuzz") chooses the file and the
-// walk; the walks share their steps.
+// program itself) and a key script takes the program through one of the screens that show
+// what was read, where a damaged value would surface. The target's name ("cfv_file_fuzz")
+// chooses the file and its screens; the kinds share their steps.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -96,11 +97,6 @@ ProgramRun BaseRun() {
                            ReadSeed(corpus / kind / (std::string("DEFAULT.") + kind)));
   run.files.emplace_back("RUN.TRC", ReadSeed(corpus / "TRC" / "RUN.TRC"));
   run.link = ThisKind().link;
-  for (const std::string_view step : ThisKind().steps) {
-    run.script += step;
-    run.script += kBack;
-  }
-  run.script += "key 0 Y\n";
   return run;
 }
 
@@ -128,6 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name(ThisKind().fileName);
   std::erase_if(run.files, [&](const auto& f) { return f.first == name; });
   run.files.emplace_back(name, bytes);
+  // One step of the walk per input, chosen by the input's hash: an execution stays short,
+  // the mutations reach every step, and an input always takes the same one.
+  const auto& steps = ThisKind().steps;
+  run.script = std::string(steps[std::hash<std::string>{}(bytes) % steps.size()]) +
+               std::string(kBack) + "key 0 Y\n";
   const RunResult r = runner.run(run);
   if (!r.scriptError.empty() || r.hung) {
     std::cerr << (r.hung ? "the program hung" : r.scriptError) << "\n" << r.screen;
