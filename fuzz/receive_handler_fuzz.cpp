@@ -4,11 +4,11 @@
 // bounds; the sanitizers watch every write.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "app/durnax.h"
 #include "app/program.h"
+#include "fuzz/link_bounds.h"
 #include "link/receive_interrupt.h"
 #include "platform/pc/machine.h"
 
@@ -28,10 +28,6 @@ struct Program {
   std::unique_ptr<Durnax> d;
 };
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,12 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d.link.awaitedParameter = static_cast<std::int16_t>(data[1] | data[2] << 8);
   for (std::size_t i = 3; i + 1 < size; i += 2) {
     ReceiveCharacter(d, data[i], data[i + 1]);
-    const LinkState& l = d.link;
-    Check(l.frameIndex <= 6000);
-    Check(l.lineErrorCount >= 0 && l.lineErrorCount <= 30);
-    Check(l.receiveLength >= 0 && l.receiveLength <= 6000);
-    Check(l.TraceRingIndex < kTraceRingSize);
-    Check(l.currentHeader <= 255);
+    fuzz::CheckLinkBounds(d.link);
   }
   return 0;
 }
