@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/durnax.h"
+#include "link/line_connection.h"
 #include "platform/number_format.h"
 #include "platform/number_text.h"
 #include "platform/secret_file.h"
@@ -19,7 +20,6 @@ namespace durnax {
 namespace {
 
 constexpr int kCodeDigits = 5;
-constexpr std::size_t kAccessWarningWidth = 74;
 constexpr std::string_view kNoKey = "No access key is configured (ACCESSKEYFILE in DURNAX.INI)";
 constexpr std::string_view kLocked = "Three wrong codes: restart DURNAX to try again";
 
@@ -91,10 +91,8 @@ void LoadAccessKey(Durnax& d) {
     d.app.accessKey.Set(bytes);
     return;
   }
-  std::string message = "Access key " + name + ": " + error;
-  if (message.size() > kAccessWarningWidth) message = "Access key: " + error;
-  if (message.size() > kAccessWarningWidth) message.resize(kAccessWarningWidth);
-  ShowWarning(d, message, true);
+  // The message names the file to fix in full, however long its path: wrapped, not cut.
+  ShowLongWarning(d, {"Access key " + name + ": " + error});
 }
 
 void AccessCodeEntry(Durnax& d) {
