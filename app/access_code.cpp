@@ -8,9 +8,10 @@
 #include <array>
 
 #include "app/durnax.h"
-#include "platform/pc/secret_file.h"
+#include "link/line_connection.h"
 #include "platform/real6/number_format.h"
 #include "platform/real6/number_text.h"
+#include "platform/pc/secret_file.h"
 #include "ui/conversions.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
@@ -19,7 +20,6 @@ namespace durnax {
 namespace {
 
 constexpr int kCodeDigits = 5;
-constexpr std::size_t kAccessWarningWidth = 74;
 constexpr std::string_view kNoKey = "No access key is configured (ACCESSKEYFILE in DURNAX.INI)";
 constexpr std::string_view kLocked = "Three wrong codes: restart DURNAX to try again";
 
@@ -91,10 +91,8 @@ void LoadAccessKey(Durnax& d) {
     d.app.accessKey.Set(bytes);
     return;
   }
-  std::string message = "Access key " + name + ": " + error;
-  if (message.size() > kAccessWarningWidth) message = "Access key: " + error;
-  if (message.size() > kAccessWarningWidth) message.resize(kAccessWarningWidth);
-  ShowWarning(d, message, true);
+  // The message names the file to fix in full, however long its path: wrapped, not cut.
+  ShowLongWarning(d, {"Access key " + name + ": " + error});
 }
 
 void AccessCodeEntry(Durnax& d) {

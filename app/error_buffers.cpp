@@ -22,22 +22,21 @@ constexpr std::uint8_t kBoxAttribute = 0x70;
 constexpr std::string_view kBoxTitle = "Error Buffer";
 constexpr std::string_view kCounterSeparator = " \xB3 ";
 
-std::string& ErrorName(Configuration& c, int error) {
-  std::string& text = c.errorTexts[error];
-  if (text.empty()) text = std::to_string(error);
-  return text;
+std::string ShownErrorName(const Configuration& c, int error) {
+  const std::string& text = c.errorTexts[error];
+  return text.empty() ? std::to_string(error) : text;
 }
 
 }  // namespace
 
 std::string ErrorCounterLine(Configuration& c, int error) {
-  const std::string& name = ErrorName(c, error);
+  c.errorTexts[error] = ShownErrorName(c, error);
   return IntText(c.errorCounters[error], 3) + std::string(kCounterSeparator) +
-         (error == 0 ? std::string("Checksum") : name);
+         (error == 0 ? std::string("Checksum") : c.errorTexts[error]);
 }
 
-std::string ErrorSequenceLine(Configuration& c, int error) {
-  return ErrorName(c, error);
+std::string ErrorSequenceLine(const Configuration& c, int error) {
+  return ShownErrorName(c, error);
 }
 
 bool IgnitionOff(Durnax& d) {

@@ -16,8 +16,9 @@ void ClearErrorCounters(Durnax& d);
 bool IgnitionOff(Durnax& d);
 
 // The list lines, from errorCounters and errorSequence. An error without a text is named by
-// its number, which from then on is its text.
+// its number; the counter list makes that number its text from then on, the sequence list
+// only shows it.
 std::string ErrorCounterLine(Configuration& c, int error);
-std::string ErrorSequenceLine(Configuration& c, int error);
+std::string ErrorSequenceLine(const Configuration& c, int error);
 
 }  // namespace durnax

@@ -28,7 +28,6 @@ namespace {
 
 constexpr std::uint16_t kLowExtendedMemoryKb = 900;
 constexpr std::uint32_t kTraceStoreReserveKb = 256;
-constexpr std::uint32_t kTraceStoreRounding = 16384;  // the store holds pairs of pages
 
 void InitTextUserInterface(Durnax& d) {
   DetectVideoBuffer(d);
@@ -137,7 +136,8 @@ void ReserveTraceStore(Durnax& d) {
     std::uint32_t available = largest - kTraceStoreReserveKb;
     if (available < d.traceStore.sizeKb) d.traceStore.sizeKb = available;
     d.traceStore.handle = XmsAllocate(d, static_cast<std::uint16_t>(d.traceStore.sizeKb));
-    d.traceStore.sizeBytes = d.traceStore.sizeKb * 1024 / kTraceStoreRounding * kTraceStoreRounding;
+    d.traceStore.sizeBytes =
+        d.traceStore.sizeKb * 1024 / kTraceStoreStepBytes * kTraceStoreStepBytes;
   }
   d.link.ringFirstHalfFull = false;
   d.link.ringSecondHalfFull = false;

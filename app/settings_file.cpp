@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,14 +57,20 @@ bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t' || ch == ',' || ch == ':' || ch == ';' || ch == '=';
 }
 
-// The device behind a port name is a host path, which is case-sensitive, and may be
-// "tcp:HOST:PORT", whose colons are no separators: it is taken from the original line as
-// the first word after the key.
-std::string DeviceValue(std::string_view rawLine, std::size_t keyLength) {
+// Where the value behind the key starts in the original line.
+std::size_t ValueStart(std::string_view rawLine, std::size_t keyLength) {
   std::size_t i = 0;
   while (i < rawLine.size() && IsBlank(rawLine[i])) ++i;
   i += keyLength;
   while (i < rawLine.size() && IsBlank(rawLine[i])) ++i;
+  return std::min(i, rawLine.size());
+}
+
+// The device behind a port name is a host path, which is case-sensitive, and may be
+// "tcp:HOST:PORT", whose colons are no separators: it is taken from the original line as
+// the first word after the key.
+std::string DeviceValue(std::string_view rawLine, std::size_t keyLength) {
+  const std::size_t i = ValueStart(rawLine, keyLength);
   std::size_t end = i;
   while (end < rawLine.size() && rawLine[end] != ' ' && rawLine[end] != '\t') ++end;
   std::string value(rawLine.substr(i, end - i));
@@ -113,8 +120,11 @@ void ApplyLine(Durnax& d, const std::string& rawLine) {
       d.config.statusDocuFileName = name;
     }
   } else if (key == "ACCESSKEYFILE") {
-    // A host path like a device: case-sensitive, taken from the original line.
-    d.config.accessKeyFile = DeviceValue(rawLine, key.size());
+    // A host path: case-sensitive, and the rest of the original line, blanks inside it
+    // included; only the blanks that end the line are not part of it.
+    std::string path(rawLine.substr(ValueStart(rawLine, key.size())));
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
+    d.config.accessKeyFile = path;
   } else if (key == "COM1DEVICE" || key == "COM2DEVICE") {
     std::string device = DeviceValue(rawLine, key.size());
     if (!device.empty()) (key == "COM1DEVICE" ? d.link.com1Device : d.link.com2Device) = device;

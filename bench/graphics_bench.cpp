@@ -56,9 +56,9 @@ void BM_GraphicsBarStep(benchmark::State& state) {
   for (auto _ : state) {
     int next = (height + 7) % 134;
     if (next > height)
-      SolidBar(g, 10, 171 - height, 19, 171 - next, colour::kLightCyan);
+      SolidBar(g, 10, 171 - next, 19, 171 - height, colour::kLightCyan);
     else
-      SolidBar(g, 10, 171 - next - 1, 19, 171 - height, colour::kDarkGrey);
+      SolidBar(g, 10, 171 - height, 19, 171 - next - 1, colour::kDarkGrey);
     height = next;
   }
 }

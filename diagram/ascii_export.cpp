@@ -7,6 +7,7 @@
 
 #include "config/file_selection.h"
 #include "config/physical_values.h"
+#include "diagram/data_time.h"
 #include "diagram/diagram_context.h"
 #include "diagram/diagram_search.h"
 #include "platform/real6/number_format.h"
@@ -104,7 +105,7 @@ class PaneExport {
 
   void Write(std::string& out, const ExportRow& row) {
     static const Real6 kSecondsPerTick = *Real6::FromDecimal(false, "1", -4);
-    const std::int64_t ticks = std::int64_t{row.time} - d_.diagram.dataStartTime;
+    const std::int32_t ticks = TimeSinceStart(row.time, d_.diagram.dataStartTime);
     out += RealText(Real6(ticks) * kSecondsPerTick, 7, 3);
     for (int c : defined_) {
       const Real6 value =

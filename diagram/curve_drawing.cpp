@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/physical_values.h"
+#include "diagram/data_time.h"
 #include "diagram/diagram_context.h"
 #include "diagram/diagram_drawing.h"
 #include "diagram/diagram_search.h"
@@ -43,13 +44,12 @@ class RawPixels {
   std::vector<std::int16_t> known_ = std::vector<std::int16_t>(65536, kUnknown);
 };
 
-// The x of record times in a pane over time. Many records fall on one pixel column, and
-// the mapping only grows with the time when the scale is positive: the column's last time
-// is found once, and later times up to it need no arithmetic.
+// The x of times since the start of the data in a pane over time. Many records fall on one
+// pixel column, and the mapping only grows with the time when the scale is positive: the
+// column's last time is found once, and later times up to it need no arithmetic.
 class TimeColumns {
  public:
-  TimeColumns(const PaneScale& scale, std::int32_t dataStartTime)
-      : scale_(scale), start_(dataStartTime), growing_(scale.xScale > 0) {}
+  explicit TimeColumns(const PaneScale& scale) : scale_(scale), growing_(scale.xScale > 0) {}
 
   // Any time; times that follow each other within a column cost no arithmetic.
   int operator()(std::int32_t t) {
@@ -63,11 +63,11 @@ class TimeColumns {
  private:
   static constexpr int kTries = 8;
 
-  int X(std::int64_t t) const { return TimeToX(scale_, static_cast<std::int32_t>(t), start_); }
+  int X(std::int64_t t) const { return TimeToX(scale_, static_cast<std::int32_t>(t), 0); }
   // The estimate of the column's end from the scale, checked against the exact mapping.
   void FindLastOfColumn() {
     const double perPixel = 1.0 / scale_.xScale.toDouble();
-    const double edge = (x_ + scale_.x0 + 0.5) * perPixel + start_;
+    const double edge = (x_ + scale_.x0 + 0.5) * perPixel;
     auto last = static_cast<std::int64_t>(
         std::clamp<double>(edge, first_, std::numeric_limits<std::int32_t>::max()));
     for (int n = 0; last > first_ && X(last) != x_; ++n) {
@@ -81,7 +81,6 @@ class TimeColumns {
   }
 
   const PaneScale& scale_;
-  std::int32_t start_;
   bool growing_;
   std::int32_t first_ = 1, last_ = 0;
   int x_ = 0;
@@ -98,6 +97,12 @@ class CurvePath {
 
   void point(int x, int y) {
     if (markers_) steps_.push_back({Step::kMarker, x, y, x, y});
+  }
+  // The first point of a curve is a dot of its own: a curve of a single point shows too,
+  // with markers off, where no line starts from it.
+  void first(int x, int y) {
+    line(x, y, x, y);
+    point(x, y);
   }
   void line(int x1, int y1, int x2, int y2) {
     Step* last = steps_.empty() ? nullptr : &steps_.back();
@@ -170,8 +175,9 @@ std::int64_t DataIndex(const DiagramContext& d, const StorePos& p) {
 }
 
 // One curve over time: the records of v from its first point on, until the first point right
-// of the pane or the end of the data. Two records with one time stamp are drawn a time unit
-// apart.
+// of the pane or the end of the data. A record whose time does not lie after the point before
+// it is drawn one time unit after its own time: a second record with one time stamp a unit
+// later, and a third with it there too.
 class TimeCurve {
  public:
   TimeCurve(DiagramContext& d, const PaneScale& scale, TimeColumns& columns, int c, int v,
@@ -179,6 +185,7 @@ class TimeCurve {
       : c_(c),
         v_(v),
         maxX_(d.graphics.maxX),
+        dataStartTime_(d.diagram.dataStartTime),
         columns_(columns),
         rows_([&d, &scale, v](std::uint16_t raw) {
           return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
@@ -196,16 +203,17 @@ class TimeCurve {
   void start(DiagramContext& d) {
     const DiagramState& s = d.diagram;
     if (!s.recordFound) return;
-    prevT_ = s.foundTime;
+    prevT_ = TimeSinceStart(s.foundTime, dataStartTime_);
     prevX_ = columns_(prevT_);
     prevY_ = rows_(s.foundValue);
-    path_.point(prevX_, prevY_);
+    path_.first(prevX_, prevY_);
     // The last record of the data is drawn too, and nothing is read past it.
     done_ = s.dataEndReached;
     from_ = DataIndex(d, d.trace.data.readPos);
   }
   void take(std::int32_t time, std::int32_t value) {
-    if (time <= prevT_ && prevT_ < std::numeric_limits<std::int32_t>::max()) time = prevT_ + 1;
+    time = TimeSinceStart(time, dataStartTime_);
+    if (time <= prevT_ && time < std::numeric_limits<std::int32_t>::max()) ++time;
     prevT_ = time;
     const int x = columns_(time);
     const int y = rows_(value);
@@ -218,6 +226,7 @@ class TimeCurve {
 
  private:
   int c_, v_, maxX_;
+  std::int32_t dataStartTime_;
   TimeColumns& columns_;
   RawPixels rows_;
   CurvePath path_;
@@ -286,7 +295,6 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
   // Curve 1 itself is shown by its legend only.
   if (xv == v || s.dataEndReached) return;
   std::int32_t yT = s.foundTime, yRaw = s.foundValue;
-  const std::int64_t tLimit = std::int64_t{pane.timeEnd} + s.dataStartTime;
   NextOfVariable(d, xv);
   if (!s.recordFound) return;
   std::int32_t xT = s.foundTime, xRaw = s.foundValue;
@@ -297,7 +305,7 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
     return scale.height - ValueToY(VariableToPhysical(d.config, raw, v), scale);
   });
   int prevX = columns(xRaw), prevY = rows(yRaw);
-  path.point(prevX, prevY);
+  path.first(prevX, prevY);
 
   // The next record of the pane, none once the data end has been reached.
   auto next = [&] {
@@ -342,7 +350,7 @@ void DrawXyCurve(DiagramContext& d, const DiagramPane& pane, const PaneScale& sc
       prevX = x;
       prevY = y;
     }
-    if (s.foundTime > tLimit) return;
+    if (TimeSinceStart(s.foundTime, s.dataStartTime) > pane.timeEnd) return;
   }
 }
 
@@ -400,7 +408,7 @@ void DrawCurves(DiagramContext& d, const std::vector<PaneCurves>& panes,
     scales.push_back(PaneScaling(d, pane));
     if (!OverTime(pane)) continue;
     // The curves of a pane read their records in step, so one column follows them all.
-    columns.emplace_back(scales.back(), d.diagram.dataStartTime);
+    columns.emplace_back(scales.back());
     for (int c : p.which) {
       curves.emplace_back(d, scales.back(), columns.back(), c, pane.curves[c], join);
       FindFirstPoint(d, pane, c);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "diagram/data_time.h"
 #include "diagram/diagram_context.h"
 #include "platform/draw/graphics_library.h"
 #include "trace/trace_pages.h"
@@ -191,7 +192,6 @@ void NextOfPane(DiagramContext& d, const DiagramPane& pane, int& curve) {
 }
 
 void FindPaneStart(DiagramContext& d, const DiagramPane& pane, int v) {
-  const std::int64_t target = std::int64_t{pane.timeStart} + d.diagram.dataStartTime;
   TraceDataRange& r = d.trace.data;
   r.readPos.index = 0;
   LoadPage(d, SoundPage(d, pane.startPage));
@@ -204,18 +204,21 @@ void FindPaneStart(DiagramContext& d, const DiagramPane& pane, int v) {
       d.diagram.recordFound = false;
       d.diagram.dataEndReached = true;
     }
-  } while (!(d.diagram.foundTime < target) && !d.diagram.dataEndReached);
+  } while (!(TimeSinceStart(d.diagram.foundTime, d.diagram.dataStartTime) < pane.timeStart) &&
+           !d.diagram.dataEndReached);
 }
 
 void FindPaneStartPage(DiagramContext& d, int i) {
   if (i < 0 || i > kMaxPanes) return;
   DiagramPane& p = d.diagram.panes[i];
-  const std::int64_t target = std::int64_t{p.timeStart} + d.diagram.dataStartTime;
   const TraceDataRange& r = d.trace.data;
+  auto beforeStart = [&] {
+    const auto first = static_cast<std::int32_t>(r.page[0].time);
+    return TimeSinceStart(first, d.diagram.dataStartTime) < p.timeStart;
+  };
   bool last = false;
   bool held = NextDataPage(d, true, last);
-  while (held && static_cast<std::int32_t>(r.page[0].time) < target && !last)
-    held = NextDataPage(d, false, last);
+  while (held && beforeStart() && !last) held = NextDataPage(d, false, last);
   p.startPage = held ? r.readPos.page : r.dataStart.page;
 }
 

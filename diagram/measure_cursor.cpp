@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/physical_values.h"
+#include "diagram/data_time.h"
 #include "diagram/diagram_context.h"
 #include "diagram/diagram_drawing.h"
 #include "diagram/diagram_search.h"
@@ -164,15 +165,16 @@ void Measurement::SearchExtreme(int v, bool largest) {
   Real6 best = bound;
   bool marked = false;
   StorePos mark;
-  const std::int64_t left = std::int64_t{Pane().timeStart} + s_.dataStartTime;
-  const std::int64_t right = std::int64_t{Pane().timeEnd} + s_.dataStartTime;
+  const std::int32_t left = Pane().timeStart;
+  const std::int32_t right = Pane().timeEnd;
+  auto since = [&] { return TimeSinceStart(s_.foundTime, s_.dataStartTime); };
   FindPaneStart(d_, Pane(), v);
   do {
     NextOfVariable(d_, v);
     if (!s_.recordFound) continue;
     // The search may start well before the window: of the records left of it only the
     // last one counts.
-    if (s_.foundTime < left) {
+    if (since() < left) {
       best = bound;
       marked = false;
     }
@@ -182,7 +184,7 @@ void Measurement::SearchExtreme(int v, bool largest) {
       mark = d_.trace.data.readPos;
       marked = true;
     }
-  } while (!(s_.recordFound && s_.foundTime > right) && !s_.dataEndReached);
+  } while (!(s_.recordFound && since() > right) && !s_.dataEndReached);
 
   if (!marked) {
     LoadPage(d_, before.page);
@@ -299,7 +301,7 @@ void Measurement::ShowReadout() {
   CellText(d_.graphics, kNameEndColumn - static_cast<int>(name.size()), kNameRow, name);
   if (!place_.valid) return;
   const Real6 seconds =
-      Real6(std::int64_t{place_.time} - s_.dataStartTime) / Real6(kTicksPerSecond);
+      Real6(TimeSinceStart(place_.time, s_.dataStartTime)) / Real6(kTicksPerSecond);
   CellText(d_.graphics, kReadoutColumn, kValueRow, RealText(place_.value, 10, 2));
   CellText(d_.graphics, kReadoutColumn, kTimeRow, RealText(seconds, 10, 3));
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "diagram/data_time.h"
 #include "diagram/diagram_context.h"
 #include "diagram/diagram_drawing.h"
 
@@ -48,7 +49,7 @@ std::int16_t ValueToY(const Real6& value, const PaneScale& scale) {
 }
 
 std::int32_t TimeToX(const PaneScale& scale, std::int32_t time, std::int32_t dataStartTime) {
-  const Real6 sinceStart = std::int64_t{time} - dataStartTime;
+  const Real6 sinceStart = TimeSinceStart(time, dataStartTime);
   return LimitPixels(std::int64_t{RoundToLong(sinceStart * scale.xScale)} - scale.x0);
 }
 

@@ -62,6 +62,12 @@ void Put(std::string& line, DisplaySlot slot, std::string_view value) {
   PutInSlot(line, SlotOf(slot), value);
 }
 
+// A value from a file or the converter may have more digits than its field: the slot would
+// cut them and show another number.
+void PutNumber(std::string& line, DisplaySlot slot, const Real6& value) {
+  Put(line, slot, FormatRealInField(value, SlotOf(slot).width));
+}
+
 std::string_view FlagText(std::uint8_t set) {
   return set ? "*" : " ";
 }
@@ -83,12 +89,11 @@ std::string FormatDisplayLine(const Configuration& c, int v) {
   std::string line = DisplayTemplate();
   Put(line, DisplaySlot::kId, IntText(n, 4));
   Put(line, DisplaySlot::kName, def.name);
-  Put(line, DisplaySlot::kFactor,
-      FormatReal(Real6(1) / f.factor, SlotOf(DisplaySlot::kFactor).width));
-  Put(line, DisplaySlot::kOffset, FormatReal(f.offset, SlotOf(DisplaySlot::kOffset).width));
-  Put(line, DisplaySlot::kMin, FormatReal(def.scaleMin, SlotOf(DisplaySlot::kMin).width));
-  Put(line, DisplaySlot::kMax, FormatReal(def.scaleMax, SlotOf(DisplaySlot::kMax).width));
-  Put(line, DisplaySlot::kStep, FormatReal(def.scaleStep, SlotOf(DisplaySlot::kStep).width));
+  PutNumber(line, DisplaySlot::kFactor, Real6(1) / f.factor);
+  PutNumber(line, DisplaySlot::kOffset, f.offset);
+  PutNumber(line, DisplaySlot::kMin, def.scaleMin);
+  PutNumber(line, DisplaySlot::kMax, def.scaleMax);
+  PutNumber(line, DisplaySlot::kStep, def.scaleStep);
   Put(line, DisplaySlot::kFlagA, FlagText(def.instrA));
   Put(line, DisplaySlot::kFlagD, FlagText(def.instrD));
   Put(line, DisplaySlot::kFlagB, FlagText(def.instrB));

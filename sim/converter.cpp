@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace durnax::sim {
 namespace {
@@ -22,6 +23,29 @@ std::vector<std::uint8_t> TextBytes(std::uint8_t first, const std::string& text)
   out[0] = first;
   std::copy(text.begin(), text.end(), out.begin() + 1);
   return out;
+}
+
+// The information text lies in the bytes the tool reads, without a gap: a memory read with
+// the length byte N answers N + 1 bytes, so block 0 (N = 0xFE) holds the first 255
+// characters from 0x01FF00 and every block n from 1 on (N = 0xFF) the next 256, its whole
+// page 0x020000 + 256 n. The text ends with 0xFF.
+constexpr std::uint32_t kInfoFirstBlockBytes = 255;
+constexpr std::uint32_t kInfoPageBytes = 256;
+constexpr std::uint32_t kInfoPagesStart = 0x020000;
+constexpr std::uint32_t kInfoPages = 64;
+
+// The place in the text of the character at `address`; -1 for 0x01FFFF, which no block
+// reads; nothing outside the text's blocks.
+std::optional<std::int64_t> InfoTextIndex(std::uint32_t address) {
+  const std::uint32_t start = Converter::kInfoTextAddress;
+  if (address >= start && address < start + kInfoPageBytes) {
+    const std::uint32_t offset = address - start;
+    return offset < kInfoFirstBlockBytes ? std::int64_t{offset} : -1;
+  }
+  const std::uint32_t block1 = kInfoPagesStart + kInfoPageBytes;
+  if (address >= block1 && address < kInfoPagesStart + kInfoPageBytes * kInfoPages)
+    return std::int64_t{kInfoFirstBlockBytes} + (address - block1);
+  return std::nullopt;
 }
 
 void PutWord(std::vector<std::uint8_t>& out, std::uint16_t v) {
@@ -109,23 +133,10 @@ std::uint8_t Converter::memoryByte(std::uint32_t address, Micros now) const {
     const std::uint16_t raw = variableRaw(static_cast<int>((address - kVariableArea) / 2), now);
     return static_cast<std::uint8_t>((address & 1) ? raw >> 8 : raw);
   }
-  // The information text, laid out as the tool reads it: 254 characters from 0x01FF00, then
-  // 254 characters in each 256-byte page from 0x020100 on, ended by 0xFF.
-  constexpr std::uint32_t kChunk = 254;
-  std::int64_t chunk = -1, offset = 0;
-  if (address >= kInfoTextAddress && address < kInfoTextAddress + 0x100) {
-    chunk = 0;
-    offset = address - kInfoTextAddress;
-  } else if (address >= 0x020100 && address < 0x020000 + 0x100 * 64) {
-    chunk = (address - 0x020000) >> 8;
-    offset = address & 0xFF;
-  }
-  if (chunk >= 0) {
+  if (const auto index = InfoTextIndex(address)) {
     const std::string& text = description_.infoText;
-    const std::size_t index = static_cast<std::size_t>(chunk * kChunk + offset);
-    if (offset < kChunk && index < text.size()) return static_cast<std::uint8_t>(text[index]);
-    if (static_cast<std::size_t>(chunk * kChunk + kChunk) < text.size() && offset >= kChunk)
-      return ' ';
+    if (*index >= 0 && *index < static_cast<std::int64_t>(text.size()))
+      return static_cast<std::uint8_t>(text[static_cast<std::size_t>(*index)]);
     return 0xFF;
   }
   const std::uint32_t h = address * 2654435761u;

@@ -39,6 +39,7 @@ class Converter {
   void setIgnition(bool on) { ignition_ = on; }
   void setSoftwareVersion(const std::string& v) { description_.softwareVersion = v; }
   const std::string& softwareVersion() const { return description_.softwareVersion; }
+  void setInfoText(const std::string& t) { description_.infoText = t; }
 
   // Raw value of variable n at `now`.
   std::uint16_t variableRaw(int n, Micros now) const;

@@ -1,6 +1,7 @@
 #include "trace/trace_ring.h"
 
 #include <array>
+#include <string>
 
 #include "store/xms_store.h"
 #include "trace/trace_context.h"
@@ -9,7 +10,14 @@
 namespace durnax {
 namespace {
 
-constexpr const char* kNoStore = "no trace store (not enough extended memory)";
+// Why there is no store. A size set below the smallest store leaves none whatever the
+// memory; telling the user to find more memory would send him the wrong way.
+std::string NoStoreText(const TraceStoreState& s) {
+  if (std::uint64_t{s.sizeKb} * 1024 < kTraceStoreStepBytes)
+    return "no trace store (TRACEBUFFERSIZE " + std::to_string(s.sizeKb) +
+           " is below the smallest store, " + std::to_string(kTraceStoreStepBytes / 1024) + " KB)";
+  return "no trace store (not enough extended memory)";
+}
 
 std::array<std::uint8_t, kTracePageBytes> EncodeRingHalf(const LinkState& l, int first) {
   std::array<std::uint8_t, kTracePageBytes> page{};
@@ -80,7 +88,7 @@ int PcTraceState(const TraceContext& d) {
 bool TellNoTraceStore(TraceContext& d) {
   if (TraceStoreHeld(d)) return false;
   d.trace.noStoreTold = true;
-  ShowWarning(d, kNoStore, true);
+  ShowWarning(d, NoStoreText(d.traceStore), true);
   return true;
 }
 

@@ -21,8 +21,9 @@ int PcTraceState(const TraceContext& d);
 bool TraceStoreHeld(TraceContext& d);
 // Copies one page of 8192 bytes to the write position and moves the position on.
 void StoreTracePage(TraceContext& d, const std::uint8_t* page);
-// "no trace store (not enough extended memory)" in a warning that waits for a key, when
-// the store is missing; returns whether it is. noStoreTold remembers that it was said.
+// "no trace store (not enough extended memory)", or for a size set below the smallest store
+// that it is, in a warning that waits for a key, when the store is missing; returns whether
+// it is. noStoreTold remembers that it was said.
 bool TellNoTraceStore(TraceContext& d);
 
 }  // namespace durnax

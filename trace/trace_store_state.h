@@ -14,6 +14,9 @@ struct TraceStoreState {
 
 // One page of the store: 1024 records of 8 bytes, the size of a half of the trace ring.
 constexpr std::uint32_t kTracePageBytes = 8192;
+// The store holds pairs of pages: its size is rounded down to this step, so that a size
+// set below it leaves no store at all.
+constexpr std::uint32_t kTraceStoreStepBytes = 2 * kTracePageBytes;
 
 // The largest trace store the settings may ask for (TRACEBUFFERSIZE, in KB).
 constexpr std::int32_t kMaxTraceStoreKb = 9999;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/bytes/cp437.h"
 #include "platform/real6/number_format.h"
@@ -41,6 +43,27 @@ std::string FormatReal(const Real6& real, int width) {
     s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
   }
   return s;
+}
+
+std::string ExponentText(const Real6& value, int width) {
+  const auto room = static_cast<std::size_t>(std::max(width, 0));
+  const double x = value.toDouble();
+  char text[32];
+  for (int digits = 3; digits >= 0; --digits) {
+    std::snprintf(text, sizeof text, "%.*E", digits, x);
+    const std::string s = text;
+    // Exponents as the screen has room for: "E+08" -> "E8".
+    const std::size_t e = s.find('E');
+    const std::string shown = s.substr(0, e) + "E" + std::to_string(std::atoi(s.c_str() + e + 1));
+    if (shown.size() <= room) return std::string(room - shown.size(), ' ') + shown;
+  }
+  return std::string(room, '*');
+}
+
+std::string FormatRealInField(const Real6& value, int width) {
+  std::string s = FormatReal(value, width);
+  if (s.size() <= static_cast<std::size_t>(std::max(width, 0))) return s;
+  return ExponentText(value, width);
 }
 
 std::string FormatRealCompact(const Real6& value, int width) {

@@ -12,6 +12,12 @@ namespace durnax {
 std::string FormatReal(const Real6& value, int width);
 // FormatReal without trailing zeros behind the point and without leading blanks.
 std::string FormatRealCompact(const Real6& value, int width);
+// A value whose whole part does not fit a field, right-aligned in `width` characters as
+// d.ddE7 with as many digits as fit; `width` "*" when not even "dE7" fits.
+std::string ExponentText(const Real6& value, int width);
+// FormatReal for a field that must not grow: a whole part wider than the field goes to
+// exponent form, so that the field never shows a number of another magnitude.
+std::string FormatRealInField(const Real6& value, int width);
 
 std::string ByteToHex(std::uint8_t value);
 std::string ByteToBinary(std::uint8_t value);

@@ -14,23 +14,6 @@ namespace {
 constexpr std::size_t kBoxWidth = 8;
 constexpr int kDeflectionLimit = 30000;
 
-// The whole part does not fit: d.ddE+nn keeps the value readable in 8 characters.
-std::string ExponentText(const Real6& value) {
-  const double x = value.toDouble();
-  char text[32];
-  for (int digits = 3; digits >= 0; --digits) {
-    std::snprintf(text, sizeof text, "%.*E", digits, x);
-    std::string s = text;
-    // Exponents as the screen has room for: "E+08" -> "E8".
-    const std::size_t e = s.find('E');
-    std::string mantissa = s.substr(0, e);
-    int exponent = std::atoi(s.c_str() + e + 1);
-    s = mantissa + "E" + std::to_string(exponent);
-    if (s.size() <= kBoxWidth) return std::string(kBoxWidth - s.size(), ' ') + s;
-  }
-  return std::string(kBoxWidth, '*');
-}
-
 // The value with the real type's own precision, 11 significant digits, and a decimal tie
 // nudged away from zero: 12345 x 0.001 is 12.34499999999995 in binary but 12.345 to the
 // converter, and shows as 12.35. The nudge is far below the 11th digit, so it moves ties only.
@@ -86,7 +69,7 @@ std::string BoxValueText(const Real6& physical, bool decimals) {
     text = RealText(x, kBoxWidth, places);
     if (text.size() <= kBoxWidth) return text;
   }
-  return ExponentText(physical);
+  return ExponentText(physical, static_cast<int>(kBoxWidth));
 }
 
 }  // namespace durnax

@@ -15,8 +15,9 @@ void GraphicsLibrary::setFillPattern(const FillPattern& pattern, std::uint8_t co
 }
 
 void GraphicsLibrary::bar(int x1, int y1, int x2, int y2) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
+  // Callers paint the band between an old and a new end; where the two meet the band is
+  // empty and must leave the pixels on both sides alone.
+  if (x1 > x2 || y1 > y2) return;
   barScreen(x1 + viewport_.x1, y1 + viewport_.y1, x2 + viewport_.x1, y2 + viewport_.y1, fillStyle_);
 }
 

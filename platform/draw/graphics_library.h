@@ -133,6 +133,7 @@ class GraphicsLibrary {
   // corners on the outside and one pixel inside.
   void rectangle(int x1, int y1, int x2, int y2);
   // The rectangle with both corners included, filled with the fill style; no outline.
+  // Corners in the wrong order (x2 < x1 or y2 < y1) give an empty rectangle: nothing.
   void bar(int x1, int y1, int x2, int y2);
 
   // --- text ---------------------------------------------------------------------------

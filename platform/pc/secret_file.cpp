@@ -5,10 +5,27 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 namespace durnax {
+namespace {
+
+// The name as one word of a shell command to copy: quoted when it holds anything a shell
+// would read otherwise, a blank above all.
+std::string ShellWord(const std::string& name) {
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) ||
+           (ch != '\0' && std::strchr("/._-+,:@%=", ch));
+  });
+  if (plain) return name;
+  std::string word = "'";
+  for (char ch : name) word += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return word + "'";
+}
+
+}  // namespace
 
 bool ReadSecretFile(const std::filesystem::path& path, const std::string& shownName,
                     std::size_t minBytes, std::size_t maxBytes, std::vector<unsigned char>& bytes,
@@ -29,7 +46,7 @@ bool ReadSecretFile(const std::filesystem::path& path, const std::string& shownN
   } else if (!S_ISREG(st.st_mode)) {
     error = "not a regular file";
   } else if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    error = "open to group or others: run chmod 600 " + shownName;
+    error = "open to group or others: run chmod 600 " + ShellWord(shownName);
   } else if (st.st_size == 0) {
     error = "empty";
   } else if (static_cast<std::size_t>(st.st_size) > maxBytes) {

@@ -27,8 +27,10 @@ TEST(ErrorBufferLines, CountThenTextOrNumber) {
   // Without a text the number stands for it, from now on in the table too.
   EXPECT_EQ(ErrorCounterLine(c, 9), "  1 \xB3 9");
   EXPECT_EQ(c.errorTexts[9], "9");
+  // The sequence list shows the number and leaves the table as it was.
   c.errorTexts[40].clear();
   EXPECT_EQ(ErrorSequenceLine(c, 40), "40");
+  EXPECT_EQ(c.errorTexts[40], "");
   EXPECT_EQ(ErrorSequenceLine(c, 7), "Pedal fault");
 }
 
@@ -69,12 +71,16 @@ TEST_F(ErrorBuffersSim, CountersAreListedByNameAndLineBufferComesBack) {
 }
 
 TEST_F(ErrorBuffersSim, SequenceListsTheRingFromItsOldestEntryAndSkipsEmptyPlaces) {
+  const auto texts = d().config.errorTexts;
   EXPECT_THROW(ShowErrorSequence(d()), ProgramHalt);
   EXPECT_TRUE(f.ui.screenHas(" Errorsequenz"));
   const char* lines[] = {"Low cell voltage", "7", "Low cell voltage", "3", "21",
                          "Low cell voltage"};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(BoxLine(f, k, std::strlen(lines[k])), lines[k]) << k;
   EXPECT_EQ(BoxLine(f, 6, 10), std::string(10, ' '));
+  // Shown by number, not given the number as a text.
+  EXPECT_EQ(d().config.errorTexts[21], "");
+  EXPECT_TRUE(d().config.errorTexts == texts);
 }
 
 TEST_F(ErrorBuffersSim, ClearingAsksFirst) {

@@ -143,6 +143,22 @@ TEST_F(SettingsFileTest, DevicePathsKeepTheirCase) {
   EXPECT_EQ(PortDevice(d->link), "/dev/ttyACM0");
 }
 
+TEST_F(SettingsFileTest, TheAccessKeyPathIsKeptAsWrittenBlanksIncluded) {
+  struct Case {
+    const char* file;
+    const char* path;
+  } const cases[] = {
+      {"ACCESSKEYFILE /home/me/.durnax-access.key\r\n", "/home/me/.durnax-access.key"},
+      {"ACCESSKEYFILE /home/me/Service Keys/desk key\r\n", "/home/me/Service Keys/desk key"},
+      {"accesskeyfile = My Keys/Desk.KEY  \t\n", "My Keys/Desk.KEY"},
+      {"ACCESSKEYFILE\n", ""},
+  };
+  for (const auto& c : cases) {
+    read(c.file);
+    EXPECT_EQ(d->config.accessKeyFile, c.path) << c.file;
+  }
+}
+
 TEST_F(SettingsFileTest, DamagedFilesKeepTheirValidLines) {
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);

@@ -67,6 +67,25 @@ TEST_F(UtilitySim, StatusShowsTheVersionsAndTheInformationText) {
   EXPECT_EQ(conv().commandCount(command::kReadMemory), 1u);  // the end byte is in block 0
 }
 
+// The text the converter keeps comes back byte for byte whatever its length: nothing added
+// or lost where one block ends and the next begins.
+TEST_F(UtilitySim, TheInformationTextIsReadExactlyAcrossBlockBoundaries) {
+  std::string lines;
+  for (int i = 1; lines.size() < 1000; ++i)
+    lines += "Line " + std::to_string(i) + " of what the converter says about itself\r\n";
+  struct Case {
+    std::size_t length;
+    std::uint32_t blocks;
+  } const cases[] = {{1000, 4}, {254, 1}, {255, 2}, {510, 2}, {511, 3}, {767, 4}, {0, 1}};
+  for (const Case& c : cases) {
+    const std::string text = lines.substr(0, c.length);
+    conv().setInfoText(text);
+    const std::uint32_t before = conv().commandCount(command::kReadMemory);
+    EXPECT_EQ(ReadInfoText(d()), text) << c.length;
+    EXPECT_EQ(conv().commandCount(command::kReadMemory) - before, c.blocks) << c.length;
+  }
+}
+
 TEST_F(UtilitySim, StatisticIsReadContinuouslyAndF1ResetsItAfterTheQuestion) {
   f.ui.feed({"wait:500"});
   EXPECT_THROW(ConverterStatistic(d()), ProgramHalt);
@@ -306,6 +325,39 @@ TEST(AccessCodeEntry, AKeyFileOthersMayReadIsRefusedAtStartUp) {
   p.press("Enter");
   EXPECT_TRUE(p.waitForText("Main Menu"));
   EXPECT_TRUE(p.program().app.accessKey.Empty());
+}
+
+// The text of a warning box: its rows between the frame's sides, without the blanks, which
+// the wrapping moves.
+std::string WarningTextWithoutBlanks(const ProgramHarness& p) {
+  std::string text;
+  for (int r = 1; r <= 25; ++r) {
+    const std::string row = p.row(r);
+    const auto left = row.find('\xB3');
+    const auto right = row.rfind('\xB3');
+    if (left == std::string::npos || right == left) continue;
+    for (char ch : row.substr(left + 1, right - left - 1))
+      if (ch != ' ') text += ch;
+  }
+  return text;
+}
+
+TEST(AccessCodeEntry, TheWarningNamesTheFileToFixInFullAndSaysHowWithABlankInItsPath) {
+  ProgramHarness p;
+  const fs::path folder = p.directory() / "service keys of the workshop" / "converter K390 desk";
+  fs::create_directories(folder);
+  const fs::path key = folder / "desk access.key";
+  testing::WriteFile(key, kDeskKey);
+  fs::permissions(key, fs::perms::owner_read | fs::perms::group_read);
+  testing::WriteFile(p.directory() / "DURNAX.INI", "ACCESSKEYFILE " + key.string() + "\r\n");
+  p.start();
+  ASSERT_TRUE(p.waitForText("Access key"));
+  std::string expected = "Access key " + key.string() +
+                         ": open to group or others: run chmod 600 '" + key.string() + "'";
+  std::erase(expected, ' ');
+  EXPECT_EQ(WarningTextWithoutBlanks(p), expected);
+  p.press("Enter");
+  EXPECT_TRUE(p.waitForText("Main Menu"));
 }
 
 }  // namespace

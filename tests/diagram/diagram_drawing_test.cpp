@@ -195,6 +195,68 @@ TEST_F(DiagramPictureTest, ASecondRecordWithTheSameTimeIsDrawnOneUnitLater) {
   expectMarker(50 + 155, kTop + kHeight - 350, kCurve1);
 }
 
+// Each record that does not lie after the point before it goes one unit past its own time:
+// a run of equal stamps draws its second and every later record at that one place.
+TEST_F(DiagramPictureTest, RecordsWithOneTimeStampAfterTheFirstAllStandOneUnitLater) {
+  f.record({{3, 0, 0}, {1, 0, 4}, {1, 30, 4}, {1, -30, 4}, {1, 20, 4}, {1, 0, 8}});
+  f.onePane(-50, 50, 25, 19);
+  f.pane().curves[1] = 1;
+  f.d().diagram.gridOn = false;
+  f.d().diagram.markersOn = true;
+  f.redraw();
+  // Rows of the values 0, 30, -30 and 20; 31 pixels per time unit.
+  const int y0 = kTop + kHeight - 219, y30 = kTop + kHeight - 350, yMinus30 = kTop + kHeight - 88,
+            y20 = kTop + kHeight - 307;
+  expectMarker(50 + 124, y0, kCurve1);
+  for (int y : {y30, yMinus30, y20}) expectMarker(50 + 155, y, kCurve1);
+  expectMarker(50 + 248, y0, kCurve1);
+  for (int x : {50 + 186, 50 + 217})
+    for (int y : {y30, yMinus30, y20})
+      EXPECT_NE(f.px(x + 2, y + 2), kCurve1) << "no point at (" << x << "," << y << ")";
+}
+
+// A recording shows the same whatever the trace clock read when it began: also when its
+// times cross 2^31, where they turn negative as signed numbers, or 2^32, where the clock
+// wraps to 0.
+TEST_F(DiagramPictureTest, TheCurvesDoNotDependOnWhereTheClockStood) {
+  const std::vector<TraceRecord> records{{1, 0, 0},   {2, 99, 1},   {1, 10, 4},  {1, -20, 8},
+                                         {1, 30, 12}, {1, -40, 16}, {1, 25, 18}, {1, 5, 30}};
+  auto picture = [&](std::uint32_t base, bool markers) {
+    f.baseTime = base;
+    f.record(records);
+    f.onePane(-50, 50, 25, 19);
+    f.pane().curves[1] = 1;
+    f.pane().timeStart = 2;
+    f.pane().timeEnd = 21;
+    FindPaneStartPage(f.d(), 1);
+    f.d().diagram.markersOn = markers;
+    f.redraw();
+    return f.screen().planes;
+  };
+  for (bool markers : {false, true}) {
+    const auto expected = picture(DrawingFixture::kBaseTime, markers);
+    ASSERT_FALSE(ColourBox(f.screen(), kCurve1, kPlotArea).empty());
+    for (std::uint32_t base : {0x7FFFFFFCu, 0x80000000u - 9, 0xFFFFFFFAu, 0xFFFFFFF0u})
+      EXPECT_TRUE(picture(base, markers) == expected) << std::hex << base << " " << markers;
+  }
+}
+
+// One record is one point, shown also without markers, where no line starts from it.
+TEST_F(DiagramPictureTest, ASingleRecordShowsItsPoint) {
+  f.record({{1, 30, 0}});
+  f.onePane(-50, 50, 25, 15);
+  f.pane().timeStart = -4;  // the record 124 pixels right of the left edge
+  f.pane().curves[1] = 1;
+  f.d().diagram.gridOn = false;
+  f.d().diagram.markersOn = true;
+  f.redraw();
+  expectMarker(50 + 124, kTop + kHeight - 350, kCurve1);
+  f.d().diagram.markersOn = false;
+  f.redraw();
+  EXPECT_EQ(ColourBox(f.screen(), kCurve1, kPlotArea),
+            (PixelBox{50 + 124, kTop + kHeight - 350, 50 + 124, kTop + kHeight - 350}));
+}
+
 TEST_F(DiagramPictureTest, XyCurvesPairCurveOneWithTheOtherCurve) {
   // Curve 1 gives x (5.89 pixels per unit), curve 2 y (4.38 rows per unit).
   f.record({{1, 20, 1}, {2, 10, 1}, {1, 40, 2}, {2, 60, 2}, {1, 80, 3}, {2, 30, 3}});

@@ -33,7 +33,7 @@ void DrawingFixture::record(const std::vector<TraceRecord>& records) {
   std::vector<std::uint8_t> bytes(s.sizeBytes, 0);
   for (std::size_t i = 0; i < records.size(); ++i) {
     TraceRecord r = records[i];
-    r.time += kBaseTime;
+    r.time += baseTime;
     const auto b = EncodeTraceRecord(r);
     std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * b.size()));
   }

@@ -26,7 +26,7 @@ class DrawingFixture {
   // Variable v named `name` with physical = (raw - offset) x factor and the unit.
   void define(int v, const std::string& name, double factor = 1.0, double offset = 0.0,
               const std::string& unit = "", int valueType = 0);
-  // Writes the records into the store from its oldest page on (times relative to kBaseTime)
+  // Writes the records into the store from its oldest page on (times relative to baseTime)
   // and prepares the diagram's data range as opening the diagram does.
   void record(const std::vector<TraceRecord>& records);
   // One shown pane over time from 0 to `timeEnd` (0.1 ms) with the value axis min..max.
@@ -36,6 +36,8 @@ class DrawingFixture {
   void redraw();
 
   TraceStoreFixture store;
+  // Where the trace clock stood at the first record.
+  std::uint32_t baseTime = kBaseTime;
 };
 
 }  // namespace durnax::testing

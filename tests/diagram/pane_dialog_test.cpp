@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "diagram/diagram_search.h"
 #include "graphics/graphics_screen.h"
 #include "link/trace_record.h"
+#include "lists/list_marks.h"
 #include "lists/mask_catalogue.h"
 #include "platform/pc/program_halt.h"
 #include "store/xms_store.h"
@@ -69,9 +71,13 @@ class DialogFixture : public UiFixture {
 
   // The screen as it stood at the second wait for a key.
   VgaPlanes secondWait;
+  std::vector<std::string> secondWaitLines;  // the dialog's lines then
   int waits = 0;
   void onInputWait(Machine& m) override {
-    if (m.keyboard.empty() && ++waits == 2) secondWait = m.vga;
+    if (m.keyboard.empty() && ++waits == 2) {
+      secondWait = m.vga;
+      for (int i = 0; i <= kPaneList.last; ++i) secondWaitLines.push_back(d().ui.line(i));
+    }
     UiFixture::onInputWait(m);
   }
 
@@ -310,6 +316,49 @@ TEST(PaneDialog, TimeScaleDialogEditsPaneZero) {
   expected.timeEnd = 1000;
   expected.timeStep = 100;
   EXPECT_TRUE(SamePane(zero, expected));
+}
+
+// Each field's box reaches two pixels into the rows above and below it; the rows drawn after
+// it leave it whole. The choices of one group stand in one column.
+TEST(PaneDialog, EveryFieldBoxIsWholeAndTheChoicesLineUp) {
+  struct Case {
+    const char* mask;
+    int pane;
+    bool xy;
+    ListState list;
+  } const cases[] = {{"Time Scale", 0, false, kTimeScaleList},
+                     {"Timing Default", 1, false, kPaneList},
+                     {"Timing X-Y", 1, true, kPaneList}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    DialogFixture f;
+    if (c.xy) f.pane().paneMode = kPaneXy;
+    f.run({"Down", "Esc"}, c.pane);
+    ASSERT_FALSE(f.secondWaitLines.empty());
+    std::set<int> choiceColumns;
+    for (int i = 0; i <= c.list.last; ++i) {
+      const std::string& line = f.secondWaitLines[static_cast<std::size_t>(i)];
+      for (int n = 1; n <= FieldCount(line); ++n) {
+        const FieldPlace p = LocateField(line, n);
+        const int x1 = 8 * (c.list.x + p.column) - 12, x2 = 8 * (c.list.x + p.column + p.width) - 4;
+        const int y1 = 12 * (c.list.y + i - 1) - 2, y2 = 12 * (c.list.y + i) + 2;
+        // Sunken boxes are lit from below, raised ones from above; the right edge takes the
+        // top's last pixel.
+        const bool sunken = p.type == list_mark::kEditField;
+        int gaps = 0;
+        for (int x = x1; x <= x2; ++x) {
+          gaps += f.secondWait.pixel(x, y2) != (sunken ? colour::kWhite : colour::kDarkGrey);
+          if (x < x2)
+            gaps += f.secondWait.pixel(x, y1) != (sunken ? colour::kDarkGrey : colour::kWhite);
+        }
+        EXPECT_EQ(gaps, 0) << "line " << i << ", field " << n;
+        if (p.type == list_mark::kPickField && p.width == 1) choiceColumns.insert(p.column);
+      }
+    }
+    if (c.pane == 0) {
+      EXPECT_EQ(choiceColumns.size(), 1u) << "the units one under the other";
+    }
+  }
 }
 
 TEST(ValidatePane, CodesOfTheChecksTheLastFailingOneReported) {

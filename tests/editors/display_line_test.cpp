@@ -67,6 +67,43 @@ TEST(DisplayLine, OversizedValuesAndNamesKeepTheLayout) {
   EXPECT_EQ(DisplayLineVariable(line), 223);
 }
 
+// Scales and formats come from files and from the converter with any number of digits: a
+// field never shows a value that reads as another number.
+TEST(DisplayLine, ValuesWiderThanTheirFieldKeepTheirMagnitude) {
+  struct Case {
+    double min, max, step, factor, offset;
+    const char *minText, *maxText, *stepText, *factorText, *offsetText;
+  } const cases[] = {
+      {-1234567, 12345678, 1000000, 0.0001, -1234567,  //
+       "-1.23E6", "1.235E7", "1.00E6", "   10000", "-1.2E6"},
+      // Rounded to the whole number that fits, or to fewer digits in exponent form.
+      {-999999.7, 9999999.5, 999999.6, 1e-9, 1e9,  //
+       "-1.00E6", "9999999", "1.00E6", " 1.000E9", "1.00E9"},
+      // What fits stays as it was.
+      {-123456, 1234567, 999999, 0.1, -80,  //
+       "-123456", "1234567", "999999", "      10", "   -80"},
+  };
+  for (const Case& k : cases) {
+    Configuration c;
+    c.formatDefs[2].factor = Real6::FromDouble(k.factor);
+    c.formatDefs[2].offset = Real6::FromDouble(k.offset);
+    VariableDef& v = c.variableDefs[7];
+    v.name = "BIG";
+    v.formatIndex = 2;
+    v.scaleMin = Real6::FromDouble(k.min);
+    v.scaleMax = Real6::FromDouble(k.max);
+    v.scaleStep = Real6::FromDouble(k.step);
+    const std::string line = FormatDisplayLine(c, 7);
+    ASSERT_EQ(ShownColumns(line), 71);
+    const std::string shown = ShownCharacters(line);
+    EXPECT_EQ(FieldText(line, 1), k.minText) << k.min;
+    EXPECT_EQ(FieldText(line, 2), k.maxText) << k.max;
+    EXPECT_EQ(FieldText(line, 3), k.stepText) << k.step;
+    EXPECT_EQ(shown.substr(22, 8), k.factorText) << k.factor;
+    EXPECT_EQ(shown.substr(31, 6), k.offsetText) << k.offset;
+  }
+}
+
 // A name holding the list's mark bytes (from a damaged file or a converter) opens no field
 // of its own: the fields stay where they are and edit what they show.
 TEST(DisplayLine, MarkBytesInANameAreShownAsQuestionMarks) {

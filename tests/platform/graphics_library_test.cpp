@@ -149,6 +149,18 @@ TEST_F(GraphicsLibraryTest, ViewportMovesTheOriginAndClipsWhenAsked) {
   EXPECT_EQ(vga.pixel(99, 100), 4);
 }
 
+// A band between an old and a new end is empty where the two meet: its corners come in the
+// wrong order, and it must paint neither of its neighbours.
+TEST_F(GraphicsLibraryTest, ABarWithCornersInTheWrongOrderPaintsNothing) {
+  lib.setFillStyle(FillStyle::Solid, 4);
+  for (const Box& b : {Box{365, 10, 364, 20}, Box{10, 30, 20, 29}, Box{50, 50, 40, 40}}) {
+    lib.bar(b.x1, b.y1, b.x2, b.y2);
+    EXPECT_EQ(count(4), 0) << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
+  }
+  lib.bar(364, 10, 364, 20);  // a single column is not empty
+  EXPECT_EQ(litBox(), (Box{364, 10, 364, 20}));
+}
+
 TEST_F(GraphicsLibraryTest, PatternBarMixesFillAndBackgroundColourAnchoredToTheScreen) {
   lib.setBkColor(8);
   lib.setFillPattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 7);

@@ -37,5 +37,32 @@ TEST(TraceStoreTest, ClearingEmptiesEveryPageAndTheRingsFirstHalfAndKeepsTheCapt
   EXPECT_EQ(d.link.TraceRing[1500], (TraceRecord{7, 8, 9})) << "the second half is not touched";
 }
 
+// A store set below its smallest size is no store whatever the memory: the warning says
+// which setting to change rather than asking for memory.
+TEST(TraceStoreTest, WhyThereIsNoStoreIsToldAsItIs) {
+  struct Case {
+    std::uint32_t storeKb, xmsKb;
+    const char* said;
+  } const cases[] = {
+      {8, 16384, "no trace store (TRACEBUFFERSIZE 8 is below the smallest store, 16 KB)"},
+      {15, 16384, "no trace store (TRACEBUFFERSIZE 15 is below the smallest store, 16 KB)"},
+      {1024, 384, "no trace store (not enough extended memory)"},
+  };
+  for (const Case& c : cases) {
+    testing::UiFixture ui(c.xmsKb);
+    Durnax& d = ui.d();
+    d.traceStore.sizeKb = c.storeKb;
+    ReserveTraceStore(d);
+    ui.watchFor(c.said);
+    ui.feed({"Esc"});
+    EXPECT_TRUE(TellNoTraceStore(d)) << c.storeKb;
+    EXPECT_TRUE(ui.saw(c.said)) << c.said;
+  }
+  testing::UiFixture ui;
+  ui.d().traceStore.sizeKb = 16;
+  ReserveTraceStore(ui.d());
+  EXPECT_FALSE(TellNoTraceStore(ui.d())) << "16 KB is a store";
+}
+
 }  // namespace
 }  // namespace durnax

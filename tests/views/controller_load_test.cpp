@@ -93,6 +93,26 @@ TEST_F(ControllerLoadTest, AFallingActualUncoversTheMaximumAndAResetMaximumIsEra
   EXPECT_TRUE(number.sameAs(f.machine().vga, 639 - 40, c - 10, 639 - 2, c + 10));
 }
 
+// A load that reaches a new maximum leaves the maximum bar nothing to add beyond the actual
+// bar: both end in the same column, and the band between them is empty.
+TEST_F(ControllerLoadTest, ALoadAtItsNewMaximumEndsBothBarsInOneColumn) {
+  struct Case {
+    std::vector<std::uint16_t> loads;  // actual = maximum, one reply each
+    int end;                           // the last column of both bars
+  };
+  for (const Case& k : {Case{{31875}, 160 + 204}, Case{{31875, 36875}, 160 + 236},
+                        Case{{10000, 20000, 30000}, 160 + 192}}) {
+    replies.clear();
+    for (std::uint16_t load : k.loads) replies.push_back(Reply(load, load));
+    EXPECT_FALSE(run({"wait:800"}));
+    EXPECT_EQ(px(k.end, c - 8), 3) << k.end << ": the actual bar to its end";
+    EXPECT_EQ(px(k.end, c), 3) << k.end << ": no step at its end";
+    EXPECT_EQ(px(k.end, c + 8), 11) << k.end << ": the maximum's strip under it";
+    for (int y = c - 9; y <= c + 9; ++y)
+      EXPECT_EQ(px(k.end + 1, y), 8) << k.end << ": nothing beyond the maximum, row " << y;
+  }
+}
+
 TEST_F(ControllerLoadTest, AReplyOfAnotherLengthIsIgnored) {
   replies = {Reply(31250, 62500, 63), Reply(31250, 62500, 65)};
   EXPECT_FALSE(run({"wait:800"}));
