@@ -66,7 +66,9 @@ TEST_F(QuitGuard, QuitAsksToSaveWhatChanged) {
     h->wait(Millis(500));
     EXPECT_EQ(h->ended(), c.ends) << c.answer;
     EXPECT_EQ(saved(), c.saves) << c.answer;
-    if (!c.ends) EXPECT_TRUE(h->screenHas("Main Menu")) << c.answer;
+    if (!c.ends) {
+      EXPECT_TRUE(h->screenHas("Main Menu")) << c.answer;
+    }
   }
   EXPECT_EQ(h->exitCode(), 0);
 }

@@ -208,8 +208,9 @@ TEST_F(ShellJobs, FailuresHaveTheirOwnStatusAndWriteNothing) {
     const JobResult r = bench.run(c.line, c.kind, c.file, true);
     EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out << r.err;
     EXPECT_FALSE(r.err.empty()) << c.what;
-    if (bench.f.d().link.uart && bench.f.d().link.uart->backend())
+    if (bench.f.d().link.uart && bench.f.d().link.uart->backend()) {
       EXPECT_EQ(bench.converter().commandCount(command::kWriteParameter), 0u) << c.what;
+    }
     EXPECT_FALSE(bench.f.machine().files.exists("X.PAR")) << c.what;
   }
 }
