@@ -39,13 +39,18 @@ constexpr std::int64_t kListenFirstMs = 300;
 constexpr std::size_t kJobNameColumn = 16;
 constexpr std::size_t kJobValueColumn = 16;
 
-// Nobody types during a job: a screen that waits for a key stops it, and its text says why.
+// Nobody types during a job: a screen that keeps waiting for a key stops it, and its text
+// says why. A look for waiting keys in passing (keys typed ahead are dropped) goes on.
 class NoTypist : public InputScript {
  public:
   void onInputWait(Machine& m) override {
-    for (int row = 1; row <= 25; ++row) {
+    const Micros now = m.clock.now();
+    if (lastLook_ < 0 || now - lastLook_ > kLooksApart) waitingSince_ = now;
+    lastLook_ = now;
+    if (now - waitingSince_ < kPatience) return;
+    for (int row = 1; row <= TextVideo::kRows; ++row) {
       std::string line;
-      for (int column = 1; column <= 80; ++column) {
+      for (int column = 1; column <= TextVideo::kColumns; ++column) {
         const std::uint8_t ch = m.video.character(column, row);
         // Frames and shadows are left out: the words say it.
         line.push_back(ch >= ' ' && ch < 0x7F ? static_cast<char>(ch) : ' ');
@@ -58,6 +63,13 @@ class NoTypist : public InputScript {
   }
   bool stopped = false;
   std::string screenText;
+
+ private:
+  // Looks further apart than this belong to different waits.
+  static constexpr Micros kLooksApart = Millis(200);
+  static constexpr Micros kPatience = Millis(2000);
+  Micros lastLook_ = -1;
+  Micros waitingSince_ = 0;
 };
 
 // A job's report and reasons: code page 437 texts of the program, for a UTF-8 shell.
