@@ -18,8 +18,10 @@ constexpr int kQuestionRow = 20;
 enum class SaveAnswer { kYes, kNo, kCancel };
 
 SaveAnswer AskSaveConfiguration(Durnax& d) {
-  OpenMessageBox(d, kQuestionColumn, kQuestionRow, "Save configuration?", "Input",
-                 "~Y~es ~N~o ~C~ancel");
+  // The answers stand in the question, as in "Quit DURNAX?  <Y> <N>": a key bar on red is
+  // left out of the frame on the text screen.
+  OpenMessageBox(d, kQuestionColumn, kQuestionRow, "Save configuration?  <Y>es <N>o <C>ancel",
+                 "Input", "~Y~es ~N~o ~C~ancel");
   SaveAnswer answer = SaveAnswer::kCancel;
   for (;;) {
     const std::uint8_t k = ReadKeyCode(d);

@@ -269,7 +269,8 @@ class ShellJobRun {
                          PaddedText(ComparedValueText(c, diff.number, diff.from), kJobValueColumn) +
                          "  " + PaddedText(to, kJobValueColumn);
       if (const std::string marks = DifferenceMarks(diff); !marks.empty()) line += "  " + marks;
-      SayLine(out_, Trim(line));
+      line.erase(line.find_last_not_of(' ') + 1);
+      SayLine(out_, line);
     }
     SayLine(out_, std::to_string(diffs.size()) +
                       (diffs.size() == 1 ? " parameter differs" : " parameters differ"));

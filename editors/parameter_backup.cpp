@@ -83,10 +83,12 @@ std::vector<BackupName> ProjectBackups(const DosFiles& files, std::string_view p
 bool WriteBackup(const DosFiles& files, std::string_view project, const DosDateTime& now,
                  std::string_view text, int keep, std::string& name, std::string& error) {
   if (!files.makeDirectory(kBackupDirectory, &error)) return false;
-  name = BackupFileName(project, now);
+  const std::string stem = BackupPrefix(project) + BackupStamp(now);
+  name = BackupInDirectory(stem + std::string(kBackupExtension));
   for (int sequence = 2; files.exists(name); ++sequence) {
-    name = BackupFileName(project, now);
-    name.insert(name.size() - kBackupExtension.size(), "_" + std::to_string(sequence));
+    std::string leaf = stem;
+    leaf.append("_").append(std::to_string(sequence)).append(kBackupExtension);
+    name = BackupInDirectory(leaf);
   }
   if (!files.writeReplace(name, text, &error)) return false;
   const std::vector<BackupName> all = ProjectBackups(files, project);

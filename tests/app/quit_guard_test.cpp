@@ -61,7 +61,7 @@ TEST_F(QuitGuard, QuitAsksToSaveWhatChanged) {
     ASSERT_TRUE(h->waitForText("Quit DURNAX?")) << c.answer;
     h->press("y");
     ASSERT_TRUE(h->waitForText("Save configuration?")) << c.answer;
-    EXPECT_TRUE(h->screenHas("Yes No Cancel")) << c.answer;
+    EXPECT_TRUE(h->screenHas("<Y>es <N>o <C>ancel")) << c.answer;
     h->press(c.answer);
     h->wait(Millis(500));
     EXPECT_EQ(h->ended(), c.ends) << c.answer;

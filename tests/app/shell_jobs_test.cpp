@@ -90,9 +90,9 @@ class JobBench {
     EXPECT_EQ(saved.status, 0) << saved.err;
     std::string text = file("NOW.PAR");
     for (const auto& [name, delta] : {std::pair{"SPD_LIMIT_SLOW", 1.0},
-                                      {"SPD_RAMP_UP", 1.0},
+                                      {"SPD_RAMP_UP", 10.0},
                                       {"SPD_KP", 1.0},
-                                      {"SPD_RAMP_DOWN", 1.0}}) {
+                                      {"SPD_RAMP_DOWN", 10.0}}) {
       std::ostringstream v;
       v << ValueIn(text, name) + delta;
       text = WithValue(text, name, v.str());

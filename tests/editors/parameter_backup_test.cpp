@@ -142,7 +142,7 @@ TEST_F(BackupBeforeWriting, AFailedBackupStopsTheWriteUnlessTheUserGoesOn) {
   for (const auto& c : cases) {
     f.ui.watchFor("No backup: cannot make directory");
     f.ui.watchFor("Write without backup?");
-    f.ui.feed({"x", c.answer});
+    f.ui.feed({"x", "wait:300", c.answer});  // the warning drops keys typed ahead
     EXPECT_EQ(WriteParameter(d(), kNumber, static_cast<std::int16_t>(before + 9)), c.written)
         << c.answer;
     EXPECT_TRUE(f.ui.saw("No backup: cannot make directory")) << c.answer;
