@@ -15,6 +15,7 @@
 #include "app/durnax.h"
 #include "app/frontend_choice.h"
 #include "app/program.h"
+#include "app/shell_jobs.h"
 #include "config/project_name.h"
 #include "platform/bytes/cp437.h"
 #include "platform/pc/data_directories.h"
@@ -67,6 +68,16 @@ const char* kUsage =
     "  --access-code CHALLENGE --access-key-file FILE\n"
     "                       print the response to the challenge that \"Parameter\n"
     "                       password\" shows, with the access key in FILE, and exit\n"
+    "\n"
+    "Jobs without a screen (with --link, or the port of DURNAX.INI; PROJECT as above):\n"
+    "  --read-config        upload the converter's description and save the project's\n"
+    "                       configuration files\n"
+    "  --read-params FILE   save the converter's parameters in the parameter file FILE\n"
+    "  --compare FILE       list the parameters whose values differ from FILE\n"
+    "  --write-params FILE  list the differences; with --yes back the converter's\n"
+    "                       parameters up, then write them with read-back\n"
+    "  --yes                with --write-params: write\n"
+    "\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -76,7 +87,12 @@ const char* kUsage =
     "Exit status: 0 after Quit and every orderly end; 1 when --access-code cannot use its\n"
     "key file; 2 for a usage error (option, project name, link, display, script file); 3\n"
     "when a script's wait-text or expect-text fails; 128 + the signal number after SIGINT\n"
-    "(130), SIGHUP (129) or SIGTERM (143).\n";
+    "(130), SIGHUP (129) or SIGTERM (143).\n"
+    "Jobs: 0 done (compare: no differences; write: all written); 1 compare: some\n"
+    "differ, write: some not written (without --yes: some differ, nothing written); 2 a\n"
+    "usage error; 4 no converter link, or the converter does not answer or stopped\n"
+    "answering; 5 the file belongs to another software version; 6 a file cannot be read\n"
+    "or written; 7 the backup before writing failed, nothing written.\n";
 
 struct Options {
   std::string ui;
@@ -88,7 +104,20 @@ struct Options {
   std::vector<std::string> programArgs;
   std::string accessChallenge;
   std::string accessKeyFile;
+  ShellJob job;
 };
+
+// Takes a job option; false after a message when a second job is named.
+bool SetJob(Options& o, ShellJob::Kind kind, const char* file = "") {
+  if (o.job.kind != ShellJob::Kind::kNone) {
+    std::cerr << "durnax: one job at a time (--read-config, --read-params, --compare, "
+                 "--write-params)\n";
+    return false;
+  }
+  o.job.kind = kind;
+  o.job.file = file;
+  return true;
+}
 
 bool ParseXmsKb(const char* s, std::uint32_t& out) {
   std::uint32_t v = 0;
@@ -167,6 +196,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--sim") {
       o.link = "sim";
       o.linkGiven = true;
+    } else if (a == "--read-config") {
+      if (!SetJob(o, ShellJob::Kind::kReadConfig)) return kExitUsage;
+    } else if (a == "--read-params" || a == "--compare" || a == "--write-params") {
+      const char* v = value("a parameter file");
+      if (!v) return kExitUsage;
+      const ShellJob::Kind kind = a == "--read-params" ? ShellJob::Kind::kReadParams
+                                  : a == "--compare"   ? ShellJob::Kind::kCompare
+                                                       : ShellJob::Kind::kWriteParams;
+      if (!SetJob(o, kind, v)) return kExitUsage;
+    } else if (a == "--yes") {
+      o.job.yes = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       std::cerr << "durnax: unknown option " << a << "\nTry 'durnax --help'.\n";
       return kExitUsage;
@@ -179,6 +219,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 // Checks that the options fit together; false after a message.
 bool CheckCombination(Options& o) {
+  if (o.job.yes && o.job.kind != ShellJob::Kind::kWriteParams) {
+    std::cerr << "durnax: --yes goes with --write-params\n";
+    return false;
+  }
+  if (o.job.kind != ShellJob::Kind::kNone && (!o.ui.empty() || !o.script.empty())) {
+    std::cerr << "durnax: a job runs without a screen: no --ui, --headless or --script\n";
+    return false;
+  }
   if (o.linkGiven) {
     std::string error;
     if (!CheckLineName(o.link, error)) {
@@ -281,6 +329,25 @@ std::vector<std::string> DataDirectories() {
   return dirs;
 }
 
+MachineOptions MachineOptionsFor(const Options& o) {
+  MachineOptions mo;
+  mo.clockMode = o.virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real;
+  mo.xmsKb = o.xmsKb;
+  mo.currentDirectory = ".";
+  mo.dataDirectories = DataDirectories();
+  return mo;
+}
+
+// A job leaves the terminal as it is: the plain frontend shows nothing and reads nothing.
+int RunJobWithoutScreen(const Options& o) {
+  InstallTerminationSignals();
+  std::unique_ptr<Frontend> frontend = HaltOnTerminationSignals(std::make_unique<Frontend>());
+  Machine machine(MachineOptionsFor(o), frontend.get());
+  Durnax program(machine, o.programArgs);
+  program.link.linkOverride = o.link;
+  return RunShellJob(program, o.job, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +356,8 @@ int main(int argc, char** argv) {
   if (!options.accessChallenge.empty() || !options.accessKeyFile.empty())
     return PrintAccessResponse(options);
   if (!CheckCombination(options)) return kExitUsage;
+
+  if (options.job.kind != ShellJob::Kind::kNone) return RunJobWithoutScreen(options);
 
   KeyScript script;
   if (!options.script.empty()) {
@@ -302,11 +371,7 @@ int main(int argc, char** argv) {
     };
   }
 
-  MachineOptions mo;
-  mo.clockMode = options.virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real;
-  mo.xmsKb = options.xmsKb;
-  mo.currentDirectory = ".";
-  mo.dataDirectories = DataDirectories();
+  const MachineOptions mo = MachineOptionsFor(options);
 
   std::unique_ptr<Frontend> frontend = ChooseFrontend(options);
   if (!frontend) return kExitUsage;

@@ -2,6 +2,7 @@
 
 #include "app/durnax.h"
 #include "app/error_buffers.h"
+#include "app/quit_guard.h"
 #include "app/utility_menu.h"
 #include "config/file_operations.h"
 #include "diagram/timing_diagram.h"
@@ -37,7 +38,7 @@ bool RunMainMenuChoice(Durnax& d) {
   d.screen.textColor(colour::kBlack);
   switch (d.app.mainMenuChoice) {
     case 0:
-      return AskYesNo(d, "Quit DURNAX?  <Y> <N>");
+      return AskYesNo(d, "Quit DURNAX?  <Y> <N>") && ConfirmQuit(d);
     case 1:
       EditDisplays(d);
       break;

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/durnax.h"
 #include "app/main_menu.h"
+#include "app/quit_guard.h"
 #include "app/settings_file.h"
 #include "config/config_files.h"
 #include "diagram/diagram_search.h"
@@ -73,9 +74,14 @@ void MainProgram(Durnax& d) {
 
   bool quit = false;
   while (!quit) {
-    ShowMainMenu(d);
-    quit = RunMainMenuChoice(d);
-    CloseWindow(d);
+    try {
+      ShowMainMenu(d);
+      quit = RunMainMenuChoice(d);
+      CloseWindow(d);
+    } catch (const ProgramHalt& h) {
+      if (!h.closeRequested) throw;
+      quit = ConfirmCloseRequest(d);
+    }
   }
 
   DiscardWaitingKeys(d);

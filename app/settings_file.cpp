@@ -9,6 +9,7 @@
 
 #include "app/durnax.h"
 #include "platform/real6/decimal_text.h"
+#include "editors/parameter_backup.h"
 #include "trace/trace_store_state.h"
 #include "ui/conversions.h"
 #include "ui/file_checks.h"
@@ -78,7 +79,7 @@ std::string DeviceValue(std::string_view rawLine, std::size_t keyLength) {
   return value;
 }
 
-void ApplyLine(Durnax& d, const std::string& rawLine) {
+void ApplyLine(Durnax& d, const std::string& rawLine, bool interactive) {
   std::string line = UpperText(rawLine);
   const std::string key = NextToken(line);
   if (key == "COM") {
@@ -105,7 +106,7 @@ void ApplyLine(Durnax& d, const std::string& rawLine) {
     const std::string topic = NextToken(line);
     // The start page usually lives in the help file itself, so the word is looked up where
     // the help file is found: the project directory, then the installed data.
-    if (DataFileExists(d, topic)) ShowHelp(d, topic);
+    if (interactive && DataFileExists(d, topic)) ShowHelp(d, topic);
   } else if (key == "AUTOTRIGGER") {
     if (NextToken(line) == "OFF") d.config.transmissionState = 0;
   } else if (key == "TRACEBUFFERSIZE") {
@@ -125,6 +126,9 @@ void ApplyLine(Durnax& d, const std::string& rawLine) {
     std::string path(rawLine.substr(ValueStart(rawLine, key.size())));
     while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
     d.config.accessKeyFile = path;
+  } else if (key == "BACKUPS") {
+    const auto kept = ParseInteger(NextToken(line));
+    if (kept && *kept >= 0) d.backupsKept = *kept;
   } else if (key == "COM1DEVICE" || key == "COM2DEVICE") {
     std::string device = DeviceValue(rawLine, key.size());
     if (!device.empty()) (key == "COM1DEVICE" ? d.link.com1Device : d.link.com2Device) = device;
@@ -147,22 +151,31 @@ std::vector<std::string> SettingsLines(std::string bytes) {
 
 }  // namespace
 
-void ReadSettings(Durnax& d) {
+namespace {
+
+// Every setting to its default, then the file's lines; false with the reason when the file
+// exists but cannot be read.
+bool LoadSettings(Durnax& d, bool interactive, std::string& error) {
   d.link.comPortName = "COM1";
   d.link.baudRate = kDefaultBaudRate;
   d.config.userLevel = kCustomerLevel;
   d.config.statusDocuFileName = "DOCU7QX4.TXT";
   d.config.accessKeyFile.clear();
+  d.backupsKept = kDefaultBackupsKept;
 
-  if (FileExists(d, kSettingsFile, false)) {
-    std::string bytes, error;
-    if (d.machine.files.readAll(kSettingsFile, kSettingsFileMaxBytes, bytes, &error)) {
-      for (const std::string& line : SettingsLines(std::move(bytes))) ApplyLine(d, line);
-    } else {
-      // The defaults stand; the tool still works with them.
-      WarnFileError(d, "Cannot read", kSettingsFile, error);
-    }
-  }
+  if (!d.machine.files.canOpen(kSettingsFile)) return true;
+  std::string bytes;
+  if (!d.machine.files.readAll(kSettingsFile, kSettingsFileMaxBytes, bytes, &error)) return false;
+  for (const std::string& line : SettingsLines(std::move(bytes))) ApplyLine(d, line, interactive);
+  return true;
+}
+
+}  // namespace
+
+void ReadSettings(Durnax& d) {
+  std::string error;
+  // The defaults stand; the tool still works with them.
+  if (!LoadSettings(d, true, error)) WarnFileError(d, "Cannot read", kSettingsFile, error);
 
   if (d.config.userLevel == kCustomerLevel) {
     // On the background screen, in a box that goes with the pause.
@@ -170,6 +183,12 @@ void ReadSettings(Durnax& d) {
     d.screen.delay(kNoticeMs);
     CloseWindow(d);
   }
+}
+
+void ReadSettingsQuietly(Durnax& d, std::string& problem) {
+  std::string error;
+  if (!LoadSettings(d, false, error))
+    problem = "cannot read " + std::string(kSettingsFile) + ": " + error;
 }
 
 }  // namespace durnax

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace durnax {
 
@@ -10,8 +11,12 @@ struct Durnax;
 // is optional and lines with unknown keys are ignored. Keys: COM, USER, BAUDRATE,
 // STARTTEXT (shows that help page at once), AUTOTRIGGER, TRACEBUFFERSIZE, DOCUFILE, and
 // COM1DEVICE / COM2DEVICE (the host device or "tcp:HOST:PORT" behind each port name, kept
-// in its case), ACCESSKEYFILE (the host path of the access key, kept in its case). At the customer
-// level a notice says so.
+// in its case), ACCESSKEYFILE (the host path of the access key, kept in its case), BACKUPS (how
+// many backups of the converter's parameters each project keeps, 0 = none). At the customer level a
+// notice says so.
 void ReadSettings(Durnax& d);
+// The same for a job without a screen: no notice, no help page, and a file that cannot be
+// read leaves the defaults and its reason in `problem`.
+void ReadSettingsQuietly(Durnax& d, std::string& problem);
 
 }  // namespace durnax

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "config/configuration.h"
 #include "ui/ui_context.h"
@@ -29,6 +31,13 @@ struct ConfigContext : UiContext {
   Configuration config;
   TraceFileDuties traceFiles;
   DocumentationDuties documentation;
+  // "Restore Backup", whose work lies on the editors' floor; not installed: back at once.
+  std::function<void()> restoreBackup;
+  // For the question before quitting: the tables as last saved or loaded, and the count of
+  // parameter values the converter took (the link counts them) then and now.
+  std::string savedConfigurationState;
+  std::uint32_t parameterChanges = 0;
+  std::uint32_t parameterChangesSaved = 0;
 };
 
 }  // namespace durnax

@@ -5,6 +5,7 @@
 
 #include "config/config_context.h"
 #include "config/config_file_codec.h"
+#include "config/unsaved_work.h"
 #include "ui/file_checks.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
@@ -44,7 +45,7 @@ bool ReadErrorTexts(ConfigContext& d, const std::string& projectFile) {
 
 }  // namespace
 
-bool SaveConfiguration(ConfigContext& d) {
+bool WriteConfigurationFiles(ConfigContext& d, std::string& failedName, std::string& error) {
   const std::string& base = d.config.projectName;
   const std::string names[] = {base + ".CFV", base + ".CFP", base + ".CFF", base + ".ERR",
                                base + ".DAT"};
@@ -54,10 +55,15 @@ bool SaveConfiguration(ConfigContext& d) {
   DosFiles::NewContent files[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i) files[i] = {names[i], contents[i]};
 
+  return d.machine.files.writeReplaceAll(files, &failedName, &error);
+}
+
+bool SaveConfiguration(ConfigContext& d) {
   OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow, "Saving Configuration", "Info", "");
   std::string failedName, error;
-  const bool saved = d.machine.files.writeReplaceAll(files, &failedName, &error);
+  const bool saved = WriteConfigurationFiles(d, failedName, error);
   CloseWindow(d);
+  if (saved) MarkConfigurationSaved(d);
   if (!saved) WarnFileError(d, "Cannot write", failedName, error);
   return saved;
 }
@@ -79,6 +85,7 @@ bool LoadConfiguration(ConfigContext& d) {
   if (boxOpen) CloseWindow(d);
   StopConfigRetry(d.config);
   ++d.config.tableLoads;
+  MarkConfigurationSaved(d);
   return ok;
 }
 

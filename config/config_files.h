@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace durnax {
 
@@ -16,6 +17,8 @@ struct ConfigContext;
 // they were. The failure is shown in a warning naming the file and the reason. Returns true
 // when all five were written.
 bool SaveConfiguration(ConfigContext& d);
+// The same without a box or a warning: on failure the file that failed and the reason.
+bool WriteConfigurationFiles(ConfigContext& d, std::string& failedName, std::string& error);
 
 // Reads whichever of the files exist, each on its own; a missing file leaves its table as
 // it is. Without a project ".ERR" the shipped default error texts "ERR_DEF.DAT" are read

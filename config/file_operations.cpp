@@ -18,7 +18,7 @@ constexpr int kMenuColumn = 28;
 constexpr int kMenuRow = 11;
 constexpr std::string_view kMenuItems =
     "Main Menu,SAVE Configuration,LOAD Configuration,SAVE Trace,LOAD Trace,Document "
-    "Parameter,Document Converter,Change Project Name";
+    "Parameter,Document Converter,Change Project Name,Restore Backup";
 constexpr std::string_view kProjectExtension = "CFP";
 constexpr int kProjectStrip = 4;  // ".CFP"
 
@@ -31,6 +31,7 @@ enum Item : std::uint8_t {
   kDocumentParameter = 5,
   kDocumentConverter = 6,
   kChangeProjectName = 7,
+  kRestoreBackup = 8,
 };
 
 constexpr std::int64_t kConfirmationMs = 1000;
@@ -85,6 +86,9 @@ void FileOperationsMenu(ConfigContext& d) {
         break;
       case kDocumentConverter:
         if (d.documentation.documentConverter) d.documentation.documentConverter();
+        break;
+      case kRestoreBackup:
+        if (d.restoreBackup) d.restoreBackup();
         break;
       default:
         break;

@@ -30,8 +30,11 @@ Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable
 }
 
 Real6 ParameterToPhysical(const Configuration& c, int parameter) {
-  const ParameterDef& p = c.parameterDefs[parameter];
-  return RawToPhysical(c.formatDefs[p.formatIndex], p.value);
+  return ParameterRawToPhysical(c, parameter, c.parameterDefs[parameter].value);
+}
+
+Real6 ParameterRawToPhysical(const Configuration& c, int parameter, std::uint16_t raw) {
+  return RawToPhysical(c.formatDefs[c.parameterDefs[parameter].formatIndex], raw);
 }
 
 void PhysicalToRaw(const Configuration& c, const Real6& physical, int number, ValueTable table,

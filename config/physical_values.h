@@ -12,6 +12,8 @@ namespace durnax {
 // table means the spare entry (variable or parameter 0, format 80).
 Real6 VariableToPhysical(const Configuration& c, std::uint16_t raw, int variable);
 Real6 ParameterToPhysical(const Configuration& c, int parameter);
+// Another raw value of parameter p, in p's format.
+Real6 ParameterRawToPhysical(const Configuration& c, int parameter, std::uint16_t raw);
 
 // The format of parameter p; a number outside a table means its spare entry.
 const FormatDef& ParameterFormat(const Configuration& c, int parameter);

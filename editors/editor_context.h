@@ -2,6 +2,7 @@
 #include <string>
 
 #include "editors/display_editor_state.h"
+#include "editors/parameter_backup.h"
 #include "editors/parameter_editor_state.h"
 #include "trace/trace_context.h"
 
@@ -16,6 +17,8 @@ struct EditorContext : TraceContext {
   DisplayEditorState displayEditor;
   // The parameter file last chosen; empty until then, when projectName + ".PAR" is offered.
   std::string parameterFileName;
+  // How many backups of the converter's parameters each project keeps (0: none are made).
+  int backupsKept = kDefaultBackupsKept;
 };
 
 }  // namespace durnax

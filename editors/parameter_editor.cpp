@@ -167,8 +167,10 @@ void ApplyParameterEdit(EditorContext& d, std::string_view text) {
 
 bool SetDefaultParameters(EditorContext& d) {
   if (!AskYesNo(d, "Overwrite all parameters with default values?")) return false;
+  if (!ReadyForFirstWrite(d)) return false;
   SetCommand(d, command::kDefaults, {command::kDefaultsKey});
   SendOnly(d);
+  ++d.parameterChanges;
   ReadAllParameters(d);
   return true;
 }
@@ -176,7 +178,8 @@ bool SetDefaultParameters(EditorContext& d) {
 EepromOutcome ProgramEeprom(EditorContext& d) {
   const std::uint8_t status = ReadEepromStatus(d);
   if (status == command::kEepromWritable) {
-    if (!AskYesNo(d, "Overwrite EEPROM?  <Y> <N>")) return EepromOutcome::kDeclined;
+    if (!AskYesNo(d, "Overwrite EEPROM?  <Y> <N>") || !ReadyForFirstWrite(d))
+      return EepromOutcome::kDeclined;
     SetCommand(d, command::kProgramEeprom);
     SendOnly(d);
     return EepromOutcome::kProgrammed;

@@ -5,6 +5,7 @@
 #include "config/file_selection.h"
 #include "config/physical_values.h"
 #include "editors/editor_context.h"
+#include "editors/parameter_compare_screen.h"
 #include "link/parameter_exchange.h"
 #include "platform/pc/dos_files.h"
 #include "platform/real6/decimal_text.h"
@@ -26,11 +27,7 @@ constexpr int kFileMostDecimals = 9;
 constexpr std::size_t kListedNameChars = 16;
 // Names the converter does not have are listed up to this many; the rest are counted.
 constexpr std::size_t kMissingNamesListed = 32;
-// Far more than a file of 600 parameters takes; a larger file is no parameter file.
-constexpr std::size_t kLargestParameterFile = 1 << 20;
 
-constexpr int kSendBoxColumn = 40;
-constexpr int kSendBoxRow = 15;
 constexpr int kReportColumn = 20;
 constexpr int kReportRows = 16;
 constexpr std::uint8_t kReportAttribute = 79;  // white on red
@@ -47,18 +44,6 @@ std::string DefaultParameterFileName(const EditorContext& d) {
   return d.parameterFileName.empty() ? d.config.projectName + ".PAR" : d.parameterFileName;
 }
 
-// Sends every parameter the user level may write, up to the first the converter does not
-// take (whose warning WriteParameter has shown).
-void SendParameters(EditorContext& d) {
-  OpenMessageBox(d, kSendBoxColumn, kSendBoxRow, "Data transmission ...", "Info", "");
-  for (int n = 1; n < Configuration::kParameters; ++n) {
-    const ParameterDef& p = d.config.parameterDefs[n];
-    if (p.name.empty() || p.accessLevel < d.config.userLevel) continue;
-    if (!WriteParameter(d, n, static_cast<std::int16_t>(p.value))) break;
-  }
-  CloseWindow(d);
-}
-
 void ShowReport(EditorContext& d, const std::vector<std::string>& messages) {
   SavedLineBuffer saved(d);
   d.ui.clearLines();
@@ -68,80 +53,105 @@ void ShowReport(EditorContext& d, const std::vector<std::string>& messages) {
               "  parameter load errors");
 }
 
-// The physical value with three decimals, or with as many more as it takes to give the same
-// converter value when the file is loaded again: a format finer than a thousandth would
-// otherwise change the parameter on the way through the file.
-std::string PhysicalValueText(const Configuration& c, int n) {
-  const Real6 physical = ParameterToPhysical(c, n);
-  const std::uint16_t value = c.parameterDefs[n].value;
-  for (int decimals = kFileValueDecimals; decimals < kFileMostDecimals; ++decimals) {
-    const std::string text = RealText(physical, kFileValueWidth, decimals);
-    Real6 read;
-    if (!ParseDecimalReal(Trim(text), read)) continue;
-    std::uint16_t raw = value, error = 0;
-    PhysicalToRaw(c, read, n, ValueTable::Parameter, raw, error);
-    if (error == 0 && raw == value) return text;
-  }
-  return RealText(physical, kFileValueWidth, kFileMostDecimals);
-}
-
 }  // namespace
 
 std::string ParameterFileText(const Configuration& c) {
   std::vector<std::string> lines{c.configName, std::string(kParameterFileHeading)};
   for (int n = 1; n < Configuration::kParameters; ++n) {
     if (!ParameterNamed(c, n)) continue;
-    lines.push_back(IntText(n, kFileNumberWidth) + "  " + PhysicalValueText(c, n) + "  " +
+    lines.push_back(IntText(n, kFileNumberWidth) + "  " +
+                    ParameterFileValueText(c, n, c.parameterDefs[n].value) + "  " +
                     c.parameterDefs[n].name);
   }
   return JoinTextLines(lines);
 }
 
+// The physical value with three decimals, or with as many more as it takes to give the same
+// converter value when the file is loaded again: a format finer than a thousandth would
+// otherwise change the parameter on the way through the file.
+std::string ParameterFileValueText(const Configuration& c, int n, std::uint16_t raw) {
+  const Real6 physical = ParameterRawToPhysical(c, n, raw);
+  for (int decimals = kFileValueDecimals; decimals < kFileMostDecimals; ++decimals) {
+    const std::string text = RealText(physical, kFileValueWidth, decimals);
+    Real6 read;
+    if (!ParseDecimalReal(Trim(text), read)) continue;
+    std::uint16_t back = raw, error = 0;
+    PhysicalToRaw(c, read, n, ValueTable::Parameter, back, error);
+    if (error == 0 && back == raw) return text;
+  }
+  return RealText(physical, kFileValueWidth, kFileMostDecimals);
+}
+
+std::vector<ParameterFileEntry> ReadParameterFileEntries(const Configuration& c,
+                                                         const std::vector<std::string>& lines) {
+  using Kind = ParameterFileEntry::Kind;
+  std::vector<ParameterFileEntry> entries;
+  // Line 1 is the software version and line 2 the heading.
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    std::string rest = lines[i];
+    const std::string number = NextToken(rest);
+    const std::string valueWord = NextToken(rest);
+    ParameterFileEntry e;
+    e.line = i;
+    e.name = NextToken(rest);
+    e.valueText = valueWord;
+    if (number.empty()) continue;  // a blank line says nothing
+    Real6 physical;
+    if (!ParseDecimalReal(valueWord, physical)) {
+      e.kind = Kind::kSyntaxError;
+    } else if (e.name.empty()) {
+      e.kind = Kind::kNameMissing;
+    } else if (const ParameterLookup found = FindParameterByName(c, e.name); !found.found) {
+      e.kind = Kind::kUnknownName;
+    } else {
+      e.number = found.number;
+      std::uint16_t error = 0;
+      e.raw = c.parameterDefs[found.number].value;
+      PhysicalToRaw(c, physical, found.number, ValueTable::Parameter, e.raw, error);
+      if (error != 0) e.kind = Kind::kOverflow;
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
 std::vector<std::string> TakeParameterFileLines(Configuration& c,
                                                 const std::vector<std::string>& lines) {
+  using Kind = ParameterFileEntry::Kind;
   std::vector<std::string> messages;
   std::vector<std::string> unknown;
   std::size_t unknownMore = 0;
   std::array<bool, Configuration::kParameters> missing{};
   for (int n = 1; n < Configuration::kParameters; ++n) missing[n] = ParameterNamed(c, n);
 
-  // Line 1 is the software version and line 2 the heading.
-  for (std::size_t i = 2; i < lines.size(); ++i) {
-    std::string rest = lines[i];
-    const std::string number = NextToken(rest);
-    const std::string valueWord = NextToken(rest);
-    const std::string name = NextToken(rest);
-    if (number.empty()) continue;  // a blank line says nothing
-    Real6 physical;
-    if (!ParseDecimalReal(valueWord, physical)) {
-      messages.push_back(ReportLinePrefix(i) + (name.empty() ? "" : name + " ") +
-                         "value syntax error");
-      continue;
-    }
-    if (name.empty()) {
-      messages.push_back(ReportLinePrefix(i) + "name missing");
-      continue;
-    }
-    const ParameterLookup found = FindParameterByName(c, name);
-    if (!found.found) {
-      if (unknown.size() < kMissingNamesListed) {
-        unknown.push_back("-");
-        unknown.back().append(name, 0, kListedNameChars);
-      } else {
-        ++unknownMore;
+  for (const ParameterFileEntry& e : ReadParameterFileEntries(c, lines)) {
+    switch (e.kind) {
+      case Kind::kSyntaxError:
+        messages.push_back(ReportLinePrefix(e.line) + (e.name.empty() ? "" : e.name + " ") +
+                           "value syntax error");
+        break;
+      case Kind::kNameMissing:
+        messages.push_back(ReportLinePrefix(e.line) + "name missing");
+        break;
+      case Kind::kUnknownName:
+        if (unknown.size() < kMissingNamesListed) {
+          unknown.push_back("-");
+          unknown.back().append(e.name, 0, kListedNameChars);
+        } else {
+          ++unknownMore;
+        }
+        break;
+      case Kind::kOverflow:
+        messages.push_back(ReportLinePrefix(e.line) + e.name + " overflow");
+        break;
+      case Kind::kValue: {
+        ParameterDef& p = c.parameterDefs[e.number];
+        p.valueRead = p.valueRead && e.raw == p.value;
+        p.value = e.raw;
+        missing[e.number] = false;
+        break;
       }
-      continue;
     }
-    ParameterDef& p = c.parameterDefs[found.number];
-    std::uint16_t raw = p.value, error = 0;
-    PhysicalToRaw(c, physical, found.number, ValueTable::Parameter, raw, error);
-    if (error != 0) {
-      messages.push_back(ReportLinePrefix(i) + name + " overflow");
-      continue;
-    }
-    p.valueRead = p.valueRead && raw == p.value;
-    p.value = raw;
-    missing[found.number] = false;
   }
 
   if (!unknown.empty()) {
@@ -191,6 +201,10 @@ bool LoadParameterFile(EditorContext& d) {
   do {
     if (!SelectFile(d, name, kParameterFileExtension, 0)) return false;
   } while (!d.machine.files.exists(name));
+  return CompareWithParameterFile(d, name);
+}
+
+bool CompareWithParameterFile(EditorContext& d, const std::string& name) {
   std::string bytes;
   if (!ReadFileOrWarn(d, name, kLargestParameterFile + 1, bytes)) return false;
   if (bytes.size() > kLargestParameterFile) {
@@ -201,9 +215,16 @@ bool LoadParameterFile(EditorContext& d) {
   const std::string version = lines.empty() ? std::string() : lines.front();
   if (version != d.config.configName && !AskYesNo(d, "Version not corresponding! Continue anyway?"))
     return false;
-  const std::vector<std::string> messages = TakeParameterFileLines(d.config, lines);
+  // The converter's values now, for the differences the user chooses from.
+  ReadAllParameters(d);
+  if (d.link.transactionFailed) {
+    ShowWarning(d, kTransmissionTimeout, false);
+    return false;
+  }
+  Configuration loaded = d.config;
+  const std::vector<std::string> messages = TakeParameterFileLines(loaded, lines);
   if (!messages.empty()) ShowReport(d, messages);
-  SendParameters(d);
+  CompareAndWrite(d, FileSide(d.config, lines), name);
   return true;
 }
 

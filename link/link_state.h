@@ -42,6 +42,11 @@ struct LinkState {
   bool handlerInstalled = false;
   // Why the line could not be opened, until the user has been told.
   std::string lineError;
+  // Runs once before the first parameter write of the program's run (the program installs
+  // the backup of the converter's parameters); false stops that write, and the next write
+  // asks again.
+  std::function<bool()> beforeFirstParameterWrite;
+  bool parametersWritten = false;
 
   // Receive state, written by the receive handler.
   std::uint16_t currentHeader = 0;

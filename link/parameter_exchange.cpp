@@ -65,22 +65,44 @@ void ReadAllParameters(LinkContext& d) {
   ++d.config.parameterReads;
 }
 
-bool WriteParameter(LinkContext& d, int number, std::int16_t value) {
-  if (number < 0 || number >= Configuration::kParameters) return false;
+bool ReadyForFirstWrite(LinkContext& d) {
+  if (d.link.parametersWritten) return true;
+  if (d.link.beforeFirstParameterWrite && !d.link.beforeFirstParameterWrite()) return false;
+  d.link.parametersWritten = true;
+  return true;
+}
+
+WriteOutcome WriteParameterChecked(LinkContext& d, int number, std::int16_t value) {
+  if (number < 0 || number >= Configuration::kParameters) return WriteOutcome::kNotWritable;
   const ParameterDef& p = d.config.parameterDefs[number];
-  if (p.name.empty() || p.accessLevel < d.config.userLevel) return false;
+  if (p.name.empty() || p.accessLevel < d.config.userLevel) return WriteOutcome::kNotWritable;
+  if (!ReadyForFirstWrite(d)) return WriteOutcome::kStopped;
   SetCommand(d, command::kWriteParameter, {Low(number), High(number), Low(value), High(value)});
   SendOnly(d);
   ReadParameter(d, number);
-  if (d.link.transactionFailed) {
-    ShowWarning(d, "Converter does not reply parameter - try again", true);
-    return false;
+  if (d.link.transactionFailed) return WriteOutcome::kNoReply;
+  if (static_cast<std::int16_t>(p.value) != value) return WriteOutcome::kRefused;
+  ++d.parameterChanges;
+  return WriteOutcome::kWritten;
+}
+
+bool WriteParameter(LinkContext& d, int number, std::int16_t value) {
+  switch (WriteParameterChecked(d, number, value)) {
+    case WriteOutcome::kWritten:
+      return true;
+    case WriteOutcome::kNoReply:
+      ShowWarning(d, "Converter does not reply parameter - try again", true);
+      return false;
+    case WriteOutcome::kRefused:
+      ShowWarning(d,
+                  "Converter does not accept change. ID= " + std::to_string(number) +
+                      " Data= " + std::to_string(value),
+                  true);
+      return false;
+    case WriteOutcome::kNotWritable:
+    case WriteOutcome::kStopped:
+      return false;
   }
-  if (static_cast<std::int16_t>(p.value) == value) return true;
-  ShowWarning(d,
-              "Converter does not accept change. ID= " + std::to_string(number) +
-                  " Data= " + std::to_string(value),
-              true);
   return false;
 }
 

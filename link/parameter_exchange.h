@@ -19,4 +19,18 @@ void ReadAllParameters(LinkContext& d);
 // holds the new value. A missing or different read-back is reported in a warning.
 bool WriteParameter(LinkContext& d, int number, std::int16_t value);
 
+// How a write with read-back ended.
+enum class WriteOutcome {
+  kWritten,      // the read-back shows the new value
+  kRefused,      // the read-back shows another value: the converter kept its own
+  kNoReply,      // no read-back came
+  kNotWritable,  // no such parameter, or the user level may not change it: nothing sent
+  kStopped,      // the duty before the first write said no: nothing sent
+};
+// Runs the duty before the first change to the converter's parameters in this run, once
+// it has agreed; false when it says no (nothing may be sent then).
+bool ReadyForFirstWrite(LinkContext& d);
+// WriteParameter without the warnings, for callers that report the outcome themselves.
+WriteOutcome WriteParameterChecked(LinkContext& d, int number, std::int16_t value);
+
 }  // namespace durnax

@@ -381,6 +381,8 @@ void Converter::onWriteParameter(const Command& c, Micros, WireFrame&) {
                          ? static_cast<long>(raw)
                          : static_cast<long>(static_cast<std::int16_t>(raw));
   if (value < p.minRaw || value > p.maxRaw) return;  // refused: the read-back shows the old value
+  const auto& refused = options_.refusedWrites;
+  if (std::find(refused.begin(), refused.end(), n) != refused.end()) return;
   ram_[n] = raw;
 }
 

@@ -5,6 +5,14 @@
 #include "platform/pc/serial_backend.h"
 
 namespace durnax::sim {
+namespace {
+
+constexpr std::uint8_t kWriteParameterCode = 0xFE;
+// "For good": long enough for any run, short enough that times after it stay far from
+// overflowing.
+constexpr Micros kSilenceForGood = 1'000'000LL * 1'000'000LL;
+
+}  // namespace
 
 ConverterLine::ConverterLine(ConverterDescription description, const SimOptions& options,
                              Micros start)
@@ -108,6 +116,12 @@ void ConverterLine::receive(std::uint8_t byte, Micros time) {
   if (!command) return;
   WireFrame reply;
   converter_.handle(*command, time, reply);
+  const std::uint32_t writesBeforeSilence = converter_.options().silentAfterWrites;
+  if (writesBeforeSilence > 0 &&
+      converter_.commandCount(kWriteParameterCode) == writesBeforeSilence && !silentAt(time)) {
+    silence(time, kSilenceForGood);
+    return;
+  }
   if (!reply.empty()) replies_.push_back({time + kReplyDelay, std::move(reply)});
 }
 

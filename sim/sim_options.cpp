@@ -15,6 +15,22 @@ bool ParseFlag(const std::string& s, bool& v) {
   return false;
 }
 
+// Parameter numbers joined by "+" ("12+40"): the option list itself is separated by commas.
+bool ParseNumberList(const std::string& s, std::vector<int>& out) {
+  std::vector<int> numbers;
+  std::size_t pos = 0;
+  while (pos <= s.size()) {
+    std::size_t plus = s.find('+', pos);
+    if (plus == std::string::npos) plus = s.size();
+    int n = 0;
+    if (!ParseDecimalInteger(s.substr(pos, plus - pos), n) || n < 1 || n > 600) return false;
+    numbers.push_back(n);
+    pos = plus + 1;
+  }
+  out = std::move(numbers);
+  return true;
+}
+
 }  // namespace
 
 bool IsSimFlag(const std::string& key) {
@@ -52,6 +68,10 @@ bool SetSimOption(SimOptions& o, const std::string& key, const std::string& valu
     ok = ParseDecimalNumber(value, n.silenceFor) && n.silenceFor >= 0;
   } else if (key == "version-after-silence") {
     n.versionAfterSilence = value;
+  } else if (key == "refuse-writes") {
+    ok = ParseNumberList(value, n.refusedWrites);
+  } else if (key == "silent-after-writes") {
+    ok = ParseDecimalInteger(value, n.silentAfterWrites);
   } else {
     error = "unknown simulator option \"" + key + "\"";
     return false;
@@ -102,6 +122,8 @@ std::string SimOptionHelp(std::string_view prefix) {
       {"silence-at=SEC", "go silent SEC seconds after start ..."},
       {"silence-for=SEC", "... for SEC seconds"},
       {"version-after-silence=TEXT", "report this software version after the silence"},
+      {"refuse-writes=N+N...", "parameters whose writes are ignored"},
+      {"silent-after-writes=N", "go silent for good after N parameter writes"},
   };
   constexpr std::size_t kTextColumn = 25;
   std::string help;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace durnax::sim {
 
@@ -23,6 +24,12 @@ struct SimOptions {
   double silenceAt = -1.0;          // seconds after start at which the line goes silent
   double silenceFor = 0.0;          // seconds of silence
   std::string versionAfterSilence;  // software version reported after the silence
+  // Parameters whose writes the converter ignores, as it does for a value out of range: the
+  // read-back shows the old value.
+  std::vector<int> refusedWrites;
+  // The line goes silent for good once this many parameter writes have arrived (0: never):
+  // a converter switched off in the middle of a job.
+  std::uint32_t silentAfterWrites = 0;
 };
 
 // Sets one option by its key (the long option name without "--"); flags take "", "1", "on"

@@ -440,6 +440,20 @@ bool DosFiles::canCreate(std::string_view dosName) const {
   return true;
 }
 
+bool DosFiles::makeDirectory(std::string_view dosName, std::string* error) const {
+  if (SplitDosName(dosName).leaf.empty()) {
+    SetError(error, "no directory name");
+    return false;
+  }
+  const fs::path target = pathForWrite(dosName);
+  if (::mkdir(target.c_str(), 0777) == 0) return true;
+  const int err = errno;
+  std::error_code ec;
+  if (err == EEXIST && fs::is_directory(target, ec)) return true;
+  SetError(error, "cannot make directory " + target.string() + ": " + Reason(err));
+  return false;
+}
+
 bool DosFiles::erase(std::string_view dosName, std::string* error) const {
   std::optional<fs::path> path = locate(dosName);
   if (!path) {

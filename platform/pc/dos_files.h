@@ -60,6 +60,9 @@ class DosFiles {
                        std::string* error = nullptr) const;
   bool append(std::string_view dosName, std::string_view bytes, std::string* error = nullptr) const;
   bool erase(std::string_view dosName, std::string* error = nullptr) const;
+  // Makes a directory of that name unless one exists (found case-insensitively); false with
+  // the reason when there is none afterwards.
+  bool makeDirectory(std::string_view dosName, std::string* error = nullptr) const;
   // Whether a new file of that name can be created: it is created exclusively and erased
   // again, which proves that its directory exists and takes new files. False for a name
   // that exists already.

@@ -178,7 +178,16 @@ std::uint32_t Machine::biosTicks() {
 }
 
 void Machine::halt(int code) {
-  throw ProgramHalt{code};
+  ProgramHalt h;
+  h.code = code;
+  throw h;
+}
+
+void Machine::requestClose() {
+  if (closeEndsAtOnce_) halt(0);
+  ProgramHalt h;
+  h.closeRequested = true;
+  throw h;
 }
 
 DosDateTime Machine::dateTime() const {

@@ -91,6 +91,11 @@ class Machine {
 
   // Ends the program with an exit code (caught at the program entry).
   [[noreturn]] void halt(int code);
+  // The user closed the window: ends whatever screen runs with a halt that says so, so that
+  // the program can ask before it ends. While a close ends at once (the question itself
+  // stands), a plain halt.
+  [[noreturn]] void requestClose();
+  void setCloseEndsAtOnce(bool on) { closeEndsAtOnce_ = on; }
 
   // Sound on (hz > 0) or off.
   void sound(unsigned hz);
@@ -116,6 +121,7 @@ class Machine {
   InputScript* script_ = nullptr;
   std::vector<InterruptSource*> sources_;
   bool inInterrupt_ = false;
+  bool closeEndsAtOnce_ = false;
   bool wakeRequested_ = false;
   Micros deliveredUntil_ = 0;
   std::vector<int> fds_;

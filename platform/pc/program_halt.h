@@ -7,6 +7,8 @@ namespace durnax {
 // program decides to end and caught at the program entry, which then runs the exit handler.
 struct ProgramHalt {
   int code = 0;
+  // The user closed the window: the program may still ask whether to save, and go on.
+  bool closeRequested = false;
 };
 
 // A run-time error of the program (an unchecked file error, for example). It ends the

@@ -68,6 +68,11 @@ TEST(ParameterFileScript, SavedEditedByHandLoadedBackAndDocumented) {
                       "wait-text \"parameter load errors\" 10s\n"
                       "dump report.txt\n"
                       "key Esc\n"
+                      "wait-text \"Compare: converter / EDIT.PAR\" 10s\n"
+                      "dump compare.txt\n"
+                      "key F3\n"
+                      "wait-text \"Write Report\" 10s\n"
+                      "key Esc\n"
                       "key F2\n"
                       "wait-text \"Select File\" 120s\n"
                       "type after\n"
@@ -79,6 +84,13 @@ TEST(ParameterFileScript, SavedEditedByHandLoadedBackAndDocumented) {
   EXPECT_NE(report.find("Line 9: SPD_KP value syntax error"), std::string::npos) << report;
   EXPECT_NE(report.find("Parameters missing in file:"), std::string::npos) << report;
   EXPECT_NE(report.find("-SPD_KP"), std::string::npos) << report;
+
+  // The compare screen lists only the changed value.
+  const std::string compare = ReadFile(dir / "compare.txt");
+  EXPECT_NE(compare.find("[ ]   3 SPD_LIMIT_SLOW   6.000 km/h       12.500 km/h"),
+            std::string::npos)
+      << compare;
+  EXPECT_EQ(compare.find("SPD_KP"), std::string::npos) << compare;
 
   // The converter holds exactly the one changed value.
   EXPECT_EQ(ReadFile(dir / "AFTER.PAR"),

@@ -214,23 +214,27 @@ TEST_F(ParameterFileSim, SavedEditedByHandAndLoadedWritesExactlyTheChange) {
   f.ui.watchFor("-SPD_KP");
   std::vector<std::string> keys = TypedName("edit");
   keys.push_back("Esc");  // the report
+  keys.push_back("F3");   // the compare screen: write everything
+  keys.push_back("Esc");  // the write report
   f.ui.feed(keys);
   EXPECT_TRUE(LoadParameterFile(d()));
   EXPECT_TRUE(f.ui.saw(": SPD_KP value syntax error"));
   EXPECT_TRUE(f.ui.saw("Parameters missing in file:"));
   EXPECT_TRUE(f.ui.saw("-SPD_KP"));
 
-  EXPECT_EQ(writes() - writesBefore, static_cast<std::uint32_t>(sendable));
+  // Only what differs goes to the converter.
+  EXPECT_GT(sendable, 1);
+  EXPECT_EQ(writes() - writesBefore, 1u);
   auto expected = before;
   expected[3] = 125;
   EXPECT_EQ(ConverterValues(), expected);
 }
 
-TEST_F(ParameterFileSim, CustomerSendsOnlyWhatItMayAndStopsAtTheFirstRefusal) {
+TEST_F(ParameterFileSim, CustomerSendsOnlyWhatItMayAndEveryRefusalIsReported) {
   d().config.userLevel = 2;
   ReadAllParameters(d());
   // SPD_MAX_FWD (level 1) changed but not sent; SPD_LIMIT_SLOW (level 2) sent; SPD_RAMP_UP
-  // (level 2) beyond the converter's 500 counts refused, which ends the sending.
+  // (level 2) beyond the converter's 500 counts refused, which the report says.
   ASSERT_EQ(d().config.parameterDefs[1].accessLevel, 1);
   ASSERT_EQ(d().config.parameterDefs[4].accessLevel, 2);
   std::string text = ParameterFileText(d().config);
@@ -240,17 +244,21 @@ TEST_F(ParameterFileSim, CustomerSendsOnlyWhatItMayAndStopsAtTheFirstRefusal) {
   WriteFile(file("C.PAR"), text);
   const auto before = ConverterValues();
 
-  f.ui.watchFor("Converter does not accept change. ID= 4 Data= 501");
+  f.ui.watchFor("  4  SPD_RAMP_UP: refused, the converter keeps");
+  f.ui.watchFor("  1  SPD_MAX_FWD: not written, not writable");
   std::vector<std::string> keys = TypedName("c");
-  keys.push_back("Enter");  // the refusal's warning
+  keys.push_back("F3");   // the compare screen: write everything
+  keys.push_back("Esc");  // the write report
+  keys.push_back("Esc");  // the compare screen, with what still differs
   f.ui.feed(keys);
   EXPECT_TRUE(LoadParameterFile(d()));
-  EXPECT_TRUE(f.ui.saw("Converter does not accept change. ID= 4 Data= 501"));
+  EXPECT_TRUE(f.ui.saw("  4  SPD_RAMP_UP: refused, the converter keeps"));
+  EXPECT_TRUE(f.ui.saw("  1  SPD_MAX_FWD: not written, not writable"));
   EXPECT_EQ(writes(), 2u);  // 3 and 4: 1 and 2 have level 1
   auto expected = before;
   expected[3] = 200;
   EXPECT_EQ(ConverterValues(), expected);
-  EXPECT_EQ(d().config.parameterDefs[1].value, 700);  // kept in the table from the file
+  EXPECT_EQ(d().config.parameterDefs[1].value, before[1]);  // the file's value was never sent
 }
 
 TEST_F(ParameterFileSim, AnotherVersionLoadsOnlyAfterYes) {
@@ -263,6 +271,7 @@ TEST_F(ParameterFileSim, AnotherVersionLoadsOnlyAfterYes) {
     SCOPED_TRACE(answer);
     std::vector<std::string> keys = TypedName("old");
     keys.push_back(answer);
+    if (answer[0] == 'y') keys.insert(keys.end(), {"F3", "Esc"});  // write all, the report
     f.ui.feed(keys);
     f.ui.watchFor("Version not corresponding! Continue anyway?");
     EXPECT_EQ(LoadParameterFile(d()), answer[0] == 'y');
@@ -281,6 +290,7 @@ TEST_F(ParameterFileSim, ReportLongerThanTheLinesIsCountedAndTheRestStillSent) {
   std::vector<std::string> keys = TypedName("big");
   for (int i = 0; i < 40; ++i) keys.push_back("PgDn");
   keys.push_back("Esc");
+  keys.insert(keys.end(), {"F3", "Esc"});  // the compare screen: write all; the report
   f.ui.watchFor("... and 400 more messages");
   f.ui.feed(keys);
   EXPECT_TRUE(LoadParameterFile(d()));

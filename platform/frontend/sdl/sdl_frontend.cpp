@@ -155,7 +155,7 @@ class SdlFrontend : public Frontend {
     while (SDL_PollEvent(&event)) {
       switch (event.type) {
         case SDL_QUIT:
-          machine.halt(0);
+          machine.requestClose();
         case SDL_KEYDOWN: {
           SdlKeyAction action = MapSdlKey(event.key.keysym.sym, event.key.keysym.mod);
           if (action.kind == SdlKeyAction::Kind::kKey)
