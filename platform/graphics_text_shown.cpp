@@ -41,8 +41,8 @@ std::vector<std::vector<bool>> ShownGlyphs(const VgaPlanes& planes) {
     for (std::size_t i = 0; i < text.text.size(); ++i) {
       const int x = text.x + kGlyph * static_cast<int>(i);
       if (claims.taken(x + kGlyph / 2, text.y + kGlyph / 2)) continue;
-      if (!GraphicsLibrary::glyphShown(planes, x, text.y,
-                                       static_cast<unsigned char>(text.text[i]), text.colour))
+      if (!GraphicsLibrary::glyphShown(planes, x, text.y, static_cast<unsigned char>(text.text[i]),
+                                       text.colour))
         continue;
       shown[k][i] = true;
       claims.take(x, text.y);

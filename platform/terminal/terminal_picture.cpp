@@ -45,6 +45,36 @@ std::uint8_t NearestEntry(const VgaPlanes& vga, int packed) {
   return static_cast<std::uint8_t>(best);
 }
 
+// The colour around a glyph: its first clear pixel in the row below the capitals, else in
+// its top row, else the glyph's own pixel.
+int BackgroundOf(const VgaPlanes& vga, const Glyph8x8& glyph, int x, int y) {
+  for (int row : {kGlyph - 1, 0})
+    for (int j = 0; j < kGlyph; ++j)
+      if (!(glyph[row] & (0x80 >> j)) && x + j < VgaPlanes::kWidth && y + row >= 0 &&
+          y + row < VgaPlanes::kHeight)
+        return vga.pixel(x + j, y + row);
+  return vga.pixel(x, std::clamp(y, 0, VgaPlanes::kHeight - 1));
+}
+
+// Sets the pixels of `bits` (bit 7 at x) in row y to the colour, on whole plane bytes.
+void PaintRow(VgaPlanes& vga, int x, int y, std::uint8_t bits, std::uint8_t colour) {
+  if (y < 0 || y >= VgaPlanes::kHeight || bits == 0) return;
+  constexpr int kRowBytes = VgaPlanes::kWidth / 8;
+  const int byte = x >= 0 ? x / 8 : -((7 - x) / 8);
+  const int shift = x - byte * 8;
+  const unsigned wide = static_cast<unsigned>(bits) << (8 - shift);
+  for (int b = 0; b < 2; ++b) {
+    const int at = byte + b;
+    if (at < 0 || at >= kRowBytes) continue;
+    const auto mask = static_cast<std::uint8_t>(b == 0 ? wide >> 8 : wide & 0xFF);
+    if (mask == 0) continue;
+    for (int p = 0; p < 4; ++p) {
+      std::uint8_t& plane = vga.planes[p][static_cast<std::size_t>(y) * kRowBytes + at];
+      plane = (colour >> p) & 1 ? plane | mask : plane & static_cast<std::uint8_t>(~mask);
+    }
+  }
+}
+
 }  // namespace
 
 int PictureLayout::columnOf(int x) const {
@@ -226,11 +256,11 @@ void SymbolPicture::renderSpan(const VgaPlanes& vga, int row, int first, int las
 
 std::vector<LegibleText> FindLegibleTexts(const VgaPlanes& vga) {
   const auto& font = BitmapFont8x8();
-  const std::vector<std::vector<bool>> shown = ShownGlyphs(vga);
+  const std::vector<std::vector<bool>> glyphsShown = ShownGlyphs(vga);
   std::vector<LegibleText> found;
-  for (std::size_t k = 0; k < shown.size(); ++k) {
+  for (std::size_t k = 0; k < glyphsShown.size(); ++k) {
     const DrawnText& text = vga.texts.items()[k];
-    const std::vector<bool>& legible = shown[k];
+    const std::vector<bool>& legible = glyphsShown[k];
     const int n = static_cast<int>(text.text.size());
     int first = n, last = -1;
     for (int i = 0; i < n; ++i)
@@ -243,14 +273,7 @@ std::vector<LegibleText> FindLegibleTexts(const VgaPlanes& vga) {
       if (!legible[i] && font[byte] != Glyph8x8{}) continue;
       const int x = text.x + kGlyph * i;
       if (x < 0 || x >= VgaPlanes::kWidth) continue;
-      std::array<int, 16> around{};
-      for (int r = 0; r < kGlyph; ++r)
-        for (int j = 0; j < kGlyph; ++j)
-          if (!(font[byte][r] & (0x80 >> j)) && x + j < VgaPlanes::kWidth && text.y + r >= 0 &&
-              text.y + r < VgaPlanes::kHeight)
-            ++around[vga.pixel(x + j, text.y + r)];
-      shown.background[i] =
-          static_cast<int>(std::max_element(around.begin(), around.end()) - around.begin());
+      shown.background[i] = BackgroundOf(vga, font[byte], x, text.y);
     }
     found.push_back(std::move(shown));
   }
@@ -265,9 +288,7 @@ void EraseTexts(VgaPlanes& picture, const std::vector<LegibleText>& texts) {
       const Glyph8x8& glyph = font[static_cast<unsigned char>(text.text[i])];
       const int x = text.x + kGlyph * static_cast<int>(i);
       for (int r = 0; r < kGlyph; ++r)
-        for (int j = 0; j < kGlyph; ++j)
-          if (glyph[r] & (0x80 >> j))
-            picture.setPixel(x + j, text.y + r, static_cast<std::uint8_t>(text.background[i]));
+        PaintRow(picture, x, text.y + r, glyph[r], static_cast<std::uint8_t>(text.background[i]));
     }
 }
 

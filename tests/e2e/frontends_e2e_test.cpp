@@ -47,8 +47,8 @@ class TmuxSession {
   explicit TmuxSession(const std::string& command, int columns = 80, int rows = 25)
       : tmux_("tmux -L durnax-test-" + std::to_string(::getpid()) + " ") {
     std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str());
-    std::string cmd = tmux_ + "-f /dev/null new-session -d -x " + std::to_string(columns) +
-                      " -y " + std::to_string(rows) + " \"" + command + "\"";
+    std::string cmd = tmux_ + "-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
+                      std::to_string(rows) + " \"" + command + "\"";
     started_ = std::system(cmd.c_str()) == 0;
   }
   ~TmuxSession() { std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str()); }
@@ -219,41 +219,63 @@ std::vector<std::u32string> PaneLines(const std::string& text) {
   return lines;
 }
 
-std::u32string Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+std::u32string Wide(const std::string& ascii) {
+  return {ascii.begin(), ascii.end()};
+}
 
-// The first number that starts in columns [from, to) of the line.
-std::optional<double> NumberIn(const std::u32string& line, std::size_t from, std::size_t to) {
-  for (std::size_t c = from; c < std::min(to, line.size()); ++c) {
-    const bool sign = line[c] == U'-' && c + 1 < line.size() && line[c + 1] >= U'0' &&
-                      line[c + 1] <= U'9';
-    if (!(line[c] >= U'0' && line[c] <= U'9') && !sign) continue;
-    if (c > 0 && ((line[c - 1] >= U'0' && line[c - 1] <= U'9') || line[c - 1] == U'.')) continue;
-    std::string digits;
-    for (std::size_t k = c; k < line.size() && ((line[k] >= U'0' && line[k] <= U'9') ||
-                                                line[k] == U'.' || (k == c && sign));
-         ++k)
-      digits += static_cast<char>(line[k]);
-    return std::stod(digits);
+struct NumberAt {
+  std::size_t first, last;  // columns
+  double value;
+};
+
+// The numbers of a line.
+std::vector<NumberAt> NumbersIn(const std::u32string& line) {
+  auto digit = [&](std::size_t k) { return k < line.size() && line[k] >= U'0' && line[k] <= U'9'; };
+  std::vector<NumberAt> numbers;
+  for (std::size_t c = 0; c < line.size(); ++c) {
+    const bool sign = line[c] == U'-' && digit(c + 1);
+    if (!digit(c) && !sign) continue;
+    std::string text(1, static_cast<char>(line[c]));
+    std::size_t k = c + 1;
+    for (; digit(k) || (k < line.size() && line[k] == U'.' && digit(k + 1)); ++k)
+      text += static_cast<char>(line[k]);
+    numbers.push_back({c, k - 1, std::stod(text)});
+    c = k;
   }
+  return numbers;
+}
+
+// The first number of the line that starts in columns [from, to).
+std::optional<double> NumberIn(const std::u32string& line, std::size_t from, std::size_t to) {
+  for (const NumberAt& n : NumbersIn(line))
+    if (n.first >= from && n.first < to) return n.value;
   return std::nullopt;
 }
 
-// The number shown under a name, in the rows below it and about its columns.
+// The number shown under a name: in the first of the three rows below it that has one near
+// its columns, the one whose middle is closest to the name's.
 std::optional<double> NumberUnder(const std::vector<std::u32string>& lines,
                                   const std::string& name) {
   for (std::size_t r = 0; r < lines.size(); ++r) {
     const std::size_t at = lines[r].find(Wide(name));
     if (at == std::u32string::npos) continue;
-    for (std::size_t below = r + 1; below < std::min(lines.size(), r + 4); ++below)
-      if (auto n = NumberIn(lines[below], at > 6 ? at - 6 : 0, at + name.size() + 6)) return n;
+    const double middle = at + (name.size() - 1) / 2.0;
+    for (std::size_t below = r + 1; below < std::min(lines.size(), r + 4); ++below) {
+      std::optional<double> best;
+      double distance = 8;
+      for (const NumberAt& n : NumbersIn(lines[below]))
+        if (const double d = std::fabs((n.first + n.last) / 2.0 - middle); d < distance)
+          best = n.value, distance = d;
+      if (best) return best;
+    }
   }
   return std::nullopt;
 }
 
 // Whether the converter's signal took a value within `tolerance` of `shown` at some time
 // between `from` and `to` seconds after it started.
-bool SignalShowed(durnax::sim::Signal signal, double scale, double shift, double shown,
-                  double from, double to, double tolerance) {
+bool SignalShowed(durnax::sim::Signal signal, double scale, double shift, double shown, double from,
+                  double to, double tolerance) {
   for (double t = std::max(0.0, from); t <= to; t += 0.005)
     if (std::fabs(durnax::sim::SignalValue(signal, t) * scale + shift - shown) <= tolerance)
       return true;
@@ -275,14 +297,14 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
     Signal signal;
     double scale, shift;
   } boxes[] = {
-      {"UPTIME", Signal::Counter, 1, 0},          {"T_AMBIEN", Signal::AmbientTemp, 1, 0},
-      {"T_HEATSI", Signal::HeatsinkTemp, 1, 0},   {"U_DC", Signal::LinkVoltage, 1, 0},
-      {"TEST_SIN", Signal::Sine, 1000, 1000},     {"ACCEL", Signal::Acceleration, 1, 0},
-      {"P_MECH", Signal::Power, 1, 0},            {"F_STATOR", Signal::Frequency, 1, 0},
+      {"UPTIME", Signal::Counter, 1, 0},        {"T_AMBIEN", Signal::AmbientTemp, 1, 0},
+      {"T_HEATSI", Signal::HeatsinkTemp, 1, 0}, {"U_DC", Signal::LinkVoltage, 1, 0},
+      {"TEST_SIN", Signal::Sine, 1000, 1000},   {"ACCEL", Signal::Acceleration, 1, 0},
+      {"P_MECH", Signal::Power, 1, 0},          {"F_STATOR", Signal::Frequency, 1, 0},
   };
-  const char* otherBoxes[] = {"BRAKE_PE", "TORQUE_R", "I_D", "I_Q", "I_BAT", "DRIVE_ST",
-                              "MODULATI", "TEST_RAM", "N_MOTOR_", "I_PHASE_", "U_D", "U_Q",
-                              "I_LIMIT", "T_LIMIT", "P_BAT", "SLIP", "FLUX", "U_AUX"};
+  const char* otherBoxes[] = {"BRAKE_PE", "TORQUE_R", "I_D",      "I_Q",      "I_BAT", "DRIVE_ST",
+                              "MODULATI", "TEST_RAM", "N_MOTOR_", "I_PHASE_", "U_D",   "U_Q",
+                              "I_LIMIT",  "T_LIMIT",  "P_BAT",    "SLIP",     "FLUX",  "U_AUX"};
   for (auto [columns, rows] : {std::pair{160, 50}, std::pair{80, 25}}) {
     SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
     const std::string command = "cd '" + dir_.path().string() +
@@ -308,8 +330,8 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
       // Shown with four significant digits, from a frame at most a second old; the
       // converter started after the program.
       const double tolerance = std::max(0.01, std::fabs(*value) * 0.001) + 0.5e-2;
-      EXPECT_TRUE(SignalShowed(box.signal, box.scale, box.shift, *value, before - 4.0 - 3.0,
-                               after, box.signal == Signal::Counter ? 0.5 : tolerance))
+      EXPECT_TRUE(SignalShowed(box.signal, box.scale, box.shift, *value, before - 4.0 - 3.0, after,
+                               box.signal == Signal::Counter ? 0.5 : tolerance))
           << *value << " at " << before << " s\n"
           << display;
     }
@@ -337,10 +359,12 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
     const struct {
       const char* name;
       double atRest;
-    } levels[] = {{"feed forward", 8.0}, {"current contr(SVM)", 22.0}, {"speed (edge)", 4.0},
-                  {"speed (timer)", 3.0}, {"CSW 1ms", 6.0},            {"VCSW 1ms", 5.0},
-                  {"CSW 10ms", 4.0},      {"VCSW 10ms", 3.0},          {"CSW 100ms", 2.0},
-                  {"VCSW 100ms", 1.5},    {"DURNAX", 2.5}};
+    } levels[] = {{"feed forward", 8.0}, {"current contr(SVM)", 22.0},
+                  {"speed (edge)", 4.0}, {"speed (timer)", 3.0},
+                  {"CSW 1ms", 6.0},      {"VCSW 1ms", 5.0},
+                  {"CSW 10ms", 4.0},     {"VCSW 10ms", 3.0},
+                  {"CSW 100ms", 2.0},    {"VCSW 100ms", 1.5},
+                  {"DURNAX", 2.5}};
     for (const auto& level : levels) {
       SCOPED_TRACE(level.name);
       const auto row = std::find_if(loadLines.begin(), loadLines.end(), [&](const auto& l) {
@@ -374,8 +398,10 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
     std::this_thread::sleep_for(300ms);
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("Select Variable")) << tmux.screen();
-    tmux.keys("-l N_MOTOR");
-    std::this_thread::sleep_for(300ms);
+    for (char c : std::string("N_MOTOR")) {
+      tmux.keys(std::string("-l ") + c);
+      std::this_thread::sleep_for(200ms);
+    }
     tmux.keys("Enter");
     std::this_thread::sleep_for(300ms);
     tmux.keys("F1");

@@ -1,7 +1,6 @@
 // The window draws exactly the screen picture: every character, colour and the graphics
 // planes, read back from the window (SDL's dummy video driver when there is no display).
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,11 +92,11 @@ TEST(SdlWindow, PictureTakesTheLargestWholeMultipleCentredOrShrinksKeepingItsAsp
     int windowW, windowH, w, h;
     PictureRect fit;
   } cases[] = {
-      {1920, 1200, 640, 400, {0, 0, 1920, 1200}},    // text at 3x fills the window
+      {1920, 1200, 640, 400, {0, 0, 1920, 1200}},     // text at 3x fills the window
       {1920, 1200, 640, 480, {320, 120, 1280, 960}},  // graphics at 2x, centred
       {1000, 700, 640, 480, {180, 110, 640, 480}},
-      {640, 400, 640, 480, {53, 0, 533, 400}},   // too low: shrunk, aspect kept
-      {500, 480, 640, 480, {0, 52, 500, 375}},   // too narrow
+      {640, 400, 640, 480, {53, 0, 533, 400}},  // too low: shrunk, aspect kept
+      {500, 480, 640, 480, {0, 52, 500, 375}},  // too narrow
       {0, 0, 640, 480, {0, 0, 0, 0}},
   };
   for (const auto& c : cases)
@@ -115,8 +114,8 @@ class OwnXServer {
     if (pid_ == 0) {
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(ready[1]);
@@ -144,9 +143,9 @@ std::string XWindowSize(const std::string& display) {
       testing::RunCommand("xwininfo -display " + display + " -name DURNAX 2>/dev/null").output;
   auto field = [&](const std::string& name) {
     std::size_t at = info.find(name);
-    return at == std::string::npos ? std::string("?")
-                                   : info.substr(at + name.size(), info.find('\n', at) - at -
-                                                                       name.size());
+    return at == std::string::npos
+               ? std::string("?")
+               : info.substr(at + name.size(), info.find('\n', at) - at - name.size());
   };
   return field("Width: ") + "x" + field("Height: ");
 }
@@ -197,7 +196,8 @@ TEST(SdlWindow, KeepsItsSizeAcrossScreenSwitchesAndAfterAResize) {
 
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 1000 && !window; ++id)
-    if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "DURNAX")
+    if (SDL_Window* w = SDL_GetWindowFromID(id);
+        w && std::string(SDL_GetWindowTitle(w)) == "DURNAX")
       window = w;
   ASSERT_TRUE(window);
   SDL_SetWindowSize(window, 1000, 700);
