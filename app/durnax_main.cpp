@@ -57,6 +57,9 @@ const char* kUsage =
     "  --ui sdl|term|headless  choose the display (default: a window when there is a\n"
     "                          display, else the terminal, else headless with --script)\n"
     "  --headless           same as --ui headless (needs --script)\n"
+    "  --graphics sixel|kitty|symbols\n"
+    "                       how the terminal shows the graphics screens (default: what\n"
+    "                       the terminal answers it can show, else symbols)\n"
     "  --script FILE        type the keys of a key script (see README)\n"
     "  --virtual-time       run on a virtual clock that moves only while the program waits\n"
     "                       (the line is then the simulator or none, which is the default)\n"
@@ -96,6 +99,7 @@ const char* kUsage =
 
 struct Options {
   std::string ui;
+  TerminalGraphics graphics = TerminalGraphics::kAutomatic;
   std::string script;
   std::string link;
   bool linkGiven = false;
@@ -167,6 +171,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
         std::cerr << "durnax: --ui takes sdl, term or headless, not \"" << o.ui << "\"\n";
         return kExitUsage;
       }
+    } else if (a == "--graphics") {
+      const char* v = value("sixel, kitty or symbols");
+      if (!v) return kExitUsage;
+      auto graphics = ParseTerminalGraphics(v);
+      if (!graphics) {
+        std::cerr << "durnax: --graphics takes sixel, kitty or symbols, not \"" << v << "\"\n";
+        return kExitUsage;
+      }
+      o.graphics = *graphics;
     } else if (a == "--script") {
       const char* v = value("a file name");
       if (!v) return kExitUsage;
@@ -312,7 +325,7 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& o) {
 #endif
         break;
       case FrontendKind::kTerminal:
-        if (auto f = MakeTerminalFrontend(&error)) return f;
+        if (auto f = MakeTerminalFrontend(&error, o.graphics)) return f;
         std::cerr << "durnax: no terminal: " << error << "\n";
         break;
       case FrontendKind::kHeadless:

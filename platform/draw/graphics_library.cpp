@@ -44,6 +44,7 @@ void GraphicsLibrary::setGraphMode() {
   video_.mode = TextVideo::kModeGraphics;
   planes_.palette = VgaPlanes::DefaultPalette();
   for (auto& plane : planes_.planes) plane.fill(0);
+  planes_.texts.clear();
   setDefaults();
 }
 
@@ -67,6 +68,7 @@ void GraphicsLibrary::clearDevice() {
   Viewport kept = viewport_;
   viewport_ = Viewport{};
   barScreen(0, 0, maxX(), maxY(), FillStyle::Empty);
+  planes_.texts.clear();
   viewport_ = kept;
   currentX_ = currentY_ = 0;
 }

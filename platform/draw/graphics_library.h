@@ -149,8 +149,14 @@ class GraphicsLibrary {
   int textWidth(std::string_view text) const;
   int textHeight(std::string_view text) const;
   // The text (code page 437 bytes) in the current colour, copied, placed by the
-  // justification around (x, y).
+  // justification around (x, y). Texts in the 8x8 font are also recorded in the planes'
+  // DrawnTexts.
   void outTextXY(int x, int y, std::string_view text);
+  // Whether the picture still shows the 8x8 glyph of `byte` drawn with its top-left pixel
+  // at screen position (x, y) in `colour`: every set pixel has the colour and the glyph is
+  // not a block of that colour. Blanks show nothing.
+  static bool glyphShown(const VgaPlanes& planes, int x, int y, unsigned char byte,
+                         std::uint8_t colour);
 
   // --- images ---------------------------------------------------------------------------
   // Image format: width - 1 and height - 1 as 16-bit little-endian numbers, then per row

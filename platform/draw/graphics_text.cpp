@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/draw/font/bitmap_font_8x8.h"
 #include "platform/draw/font/stroked_font.h"
 #include "platform/draw/graphics_library.h"
+#include "platform/draw/graphics_text_shown.h"
 
 namespace durnax {
 namespace {
@@ -19,7 +21,38 @@ const StrokedGlyph& GlyphOf(const StrokedFont& font, unsigned char c) {
   return font.glyphs[index];
 }
 
+// Bit 7 - j set when pixel (x + j, y) has the colour; pixels off the screen never do.
+std::uint8_t ColourMask(const VgaPlanes& vga, int x, int y, std::uint8_t colour) {
+  if (y < 0 || y >= VgaPlanes::kHeight) return 0;
+  constexpr int kRowBytes = VgaPlanes::kWidth / 8;
+  const int byte = x >= 0 ? x / 8 : -((7 - x) / 8);
+  const int shift = x - byte * 8;
+  auto at = [&](int p, int b) -> unsigned {
+    return b >= 0 && b < kRowBytes ? vga.planes[p][y * kRowBytes + b] : 0u;
+  };
+  auto onScreen = [&](int b) -> unsigned { return b >= 0 && b < kRowBytes ? 0xFFu : 0u; };
+  unsigned mask = ((onScreen(byte) << 8) | onScreen(byte + 1)) << shift;
+  for (int p = 0; p < 4; ++p) {
+    const unsigned bits = ((at(p, byte) << 8) | at(p, byte + 1)) << shift;
+    mask &= (colour >> p) & 1 ? bits : ~bits;
+  }
+  return static_cast<std::uint8_t>(mask >> 8);
+}
+
 }  // namespace
+
+bool GraphicsLibrary::glyphShown(const VgaPlanes& planes, int x, int y, unsigned char byte,
+                                 std::uint8_t colour) {
+  const Glyph8x8& glyph = BitmapFont8x8()[byte];
+  bool inked = false, differs = false;
+  for (int row = 0; row < kCell; ++row) {
+    const std::uint8_t mask = ColourMask(planes, x, y + row, colour);
+    if ((glyph[row] & ~mask) != 0) return false;
+    inked = inked || glyph[row] != 0;
+    differs = differs || static_cast<std::uint8_t>(~glyph[row] & ~mask) != 0;
+  }
+  return inked && differs;
+}
 
 void GraphicsLibrary::setTextJustify(HorizontalAlign horizontal, VerticalAlign vertical) {
   horizontal_ = horizontal;
@@ -66,6 +99,7 @@ void GraphicsLibrary::bitmapText(int sx, int sy, std::string_view text) {
   int top = sy;
   if (vertical_ == VerticalAlign::Centre) top = sy - 3;
   if (vertical_ == VerticalAlign::Bottom) top = sy - 8;
+  const int left = sx;
   const auto& glyphs = BitmapFont8x8();
   for (unsigned char c : text) {
     const Glyph8x8& g = glyphs[c];
@@ -73,6 +107,22 @@ void GraphicsLibrary::bitmapText(int sx, int sy, std::string_view text) {
       for (int col = 0; col < kCell; ++col)
         if (g[row] & (0x80 >> col)) plot(sx + col, top + row, colour_, WriteMode::Copy);
     sx += kCell;
+  }
+  // Ink over a text hides it as that text (a value drawn anew); blanks, which draw no
+  // pixel, leave it shown.
+  const bool inked = std::any_of(text.begin(), text.end(), [&](char c) {
+    return glyphs[static_cast<unsigned char>(c)] != Glyph8x8{};
+  });
+  planes_.texts.add(left, top, colour_, text, [&](const DrawnText&) { return !inked; });
+  // Texts drawn over keep coming on a screen that is never cleared: now and then the ones
+  // the picture no longer shows go (oldest first, as the record keeps them).
+  if (planes_.texts.items().size() > DrawnTexts::kPruneAbove) {
+    const std::vector<std::vector<bool>> shown = ShownGlyphs(planes_);
+    std::size_t next = 0;
+    planes_.texts.prune([&](const DrawnText&) {
+      const std::vector<bool>& glyphsShown = shown[next++];
+      return std::find(glyphsShown.begin(), glyphsShown.end(), true) != glyphsShown.end();
+    });
   }
 }
 

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/draw/graphics_text_log.h"
+
 namespace durnax {
 
 // The 80x25 colour text screen as the video adapter holds it: for the cell of column c,
@@ -51,6 +53,8 @@ struct VgaPlanes {
 
   std::array<std::array<std::uint8_t, kPlaneBytes>, 4> planes{};
   std::array<Rgb, 16> palette = DefaultPalette();
+  // What the 8x8 font wrote on the planes, for frontends that show text as text.
+  DrawnTexts texts;
 
   std::uint8_t pixel(int x, int y) const;
   void setPixel(int x, int y, std::uint8_t colour);

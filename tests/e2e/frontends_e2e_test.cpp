@@ -5,14 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "sim/drive_model.h"
 #include "tests/harness/command_output.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
@@ -39,10 +44,11 @@ class FrontendEndToEnd : public ::testing::Test {
 
 class TmuxSession {
  public:
-  explicit TmuxSession(const std::string& command)
+  explicit TmuxSession(const std::string& command, int columns = 80, int rows = 25)
       : tmux_("tmux -L durnax-test-" + std::to_string(::getpid()) + " ") {
     std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str());
-    std::string cmd = tmux_ + "-f /dev/null new-session -d -x 80 -y 25 \"" + command + "\"";
+    std::string cmd = tmux_ + "-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
+                      std::to_string(rows) + " \"" + command + "\"";
     started_ = std::system(cmd.c_str()) == 0;
   }
   ~TmuxSession() { std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str()); }
@@ -196,4 +202,229 @@ TEST_F(FrontendEndToEnd, WindowOpensLargeAndQuietAndShowsTheHeadlessPicture) {
   EXPECT_TRUE(window == script) << "the window differs from the headless picture";
 }
 
+// The pane as lines of characters (UTF-8 symbols count as one).
+std::vector<std::u32string> PaneLines(const std::string& text) {
+  std::vector<std::u32string> lines(1);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+    for (int k = 1; k < n && i + k < text.size(); ++k) c = c << 6 | (text[i + k] & 0x3F);
+    i += n;
+    if (c == U'\n')
+      lines.emplace_back();
+    else
+      lines.back() += c;
+  }
+  return lines;
+}
+
+std::u32string Wide(const std::string& ascii) {
+  return {ascii.begin(), ascii.end()};
+}
+
+struct NumberAt {
+  std::size_t first, last;  // columns
+  double value;
+};
+
+// The numbers of a line.
+std::vector<NumberAt> NumbersIn(const std::u32string& line) {
+  auto digit = [&](std::size_t k) { return k < line.size() && line[k] >= U'0' && line[k] <= U'9'; };
+  std::vector<NumberAt> numbers;
+  for (std::size_t c = 0; c < line.size(); ++c) {
+    const bool sign = line[c] == U'-' && digit(c + 1);
+    if (!digit(c) && !sign) continue;
+    std::string text(1, static_cast<char>(line[c]));
+    std::size_t k = c + 1;
+    for (; digit(k) || (k < line.size() && line[k] == U'.' && digit(k + 1)); ++k)
+      text += static_cast<char>(line[k]);
+    numbers.push_back({c, k - 1, std::stod(text)});
+    c = k;
+  }
+  return numbers;
+}
+
+// The first number of the line that starts in columns [from, to).
+std::optional<double> NumberIn(const std::u32string& line, std::size_t from, std::size_t to) {
+  for (const NumberAt& n : NumbersIn(line))
+    if (n.first >= from && n.first < to) return n.value;
+  return std::nullopt;
+}
+
+// The number shown under a name: in the first of the three rows below it that has one near
+// its columns, the one whose middle is closest to the name's.
+std::optional<double> NumberUnder(const std::vector<std::u32string>& lines,
+                                  const std::string& name) {
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    const std::size_t at = lines[r].find(Wide(name));
+    if (at == std::u32string::npos) continue;
+    const double middle = at + (name.size() - 1) / 2.0;
+    for (std::size_t below = r + 1; below < std::min(lines.size(), r + 4); ++below) {
+      std::optional<double> best;
+      double distance = 8;
+      for (const NumberAt& n : NumbersIn(lines[below]))
+        if (const double d = std::fabs((n.first + n.last) / 2.0 - middle); d < distance)
+          best = n.value, distance = d;
+      if (best) return best;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the converter's signal took a value within `tolerance` of `shown` at some time
+// between `from` and `to` seconds after it started.
+bool SignalShowed(durnax::sim::Signal signal, double scale, double shift, double shown, double from,
+                  double to, double tolerance) {
+  for (double t = std::max(0.0, from); t <= to; t += 0.005)
+    if (std::fabs(durnax::sim::SignalValue(signal, t) * scale + shift - shown) <= tolerance)
+      return true;
+  return false;
+}
+
+// The graphics screens in a terminal without pictures (tmux answers no picture protocol):
+// symbols, with the screens' texts as characters that capture-pane reads back. The values
+// of the instrument display are those the simulator had while the screen was shown.
+TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
+  if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
+  fs::copy_file(fs::path(DURNAX_GENERATED_DATA_DIR) / "examples/DEFAULT.CFV",
+                dir_.path() / "DEFAULT.CFV", fs::copy_options::overwrite_existing);
+  std::ofstream(dir_ / "DURNAX.INI") << "BAUDRATE 115200\n";
+  using durnax::sim::Signal;
+  using durnax::sim::SignalValue;
+  const struct {
+    const char* name;  // as the value box shows it
+    Signal signal;
+    double scale, shift;
+  } boxes[] = {
+      {"UPTIME", Signal::Counter, 1, 0},        {"T_AMBIEN", Signal::AmbientTemp, 1, 0},
+      {"T_HEATSI", Signal::HeatsinkTemp, 1, 0}, {"U_DC", Signal::LinkVoltage, 1, 0},
+      {"TEST_SIN", Signal::Sine, 1000, 1000},   {"ACCEL", Signal::Acceleration, 1, 0},
+      {"P_MECH", Signal::Power, 1, 0},          {"F_STATOR", Signal::Frequency, 1, 0},
+  };
+  const char* otherBoxes[] = {"BRAKE_PE", "TORQUE_R", "I_D",      "I_Q",      "I_BAT", "DRIVE_ST",
+                              "MODULATI", "TEST_RAM", "N_MOTOR_", "I_PHASE_", "U_D",   "U_Q",
+                              "I_LIMIT",  "T_LIMIT",  "P_BAT",    "SLIP",     "FLUX",  "U_AUX"};
+  for (auto [columns, rows] : {std::pair{160, 50}, std::pair{80, 25}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    const std::string command = "cd '" + dir_.path().string() +
+                                "' && TERM=xterm-256color DISPLAY= '" + DURNAX_BINARY +
+                                "' --ui term --link sim:baud=115200 DEFAULT; sleep 60";
+    const auto launched = std::chrono::steady_clock::now();
+    TmuxSession tmux(command, columns, rows);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitFor("SW: <VCSW", 60s)) << tmux.screen();
+    tmux.keys("4");
+    ASSERT_TRUE(tmux.waitFor("UPTIME")) << tmux.screen();
+    std::this_thread::sleep_for(1500ms);
+    const double before =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+    const std::string display = tmux.screen();
+    const double after =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+    const auto lines = PaneLines(display);
+    for (const auto& box : boxes) {
+      SCOPED_TRACE(box.name);
+      const auto value = NumberUnder(lines, box.name);
+      ASSERT_TRUE(value) << display;
+      // Shown with four significant digits, from a frame at most a second old; the
+      // converter started after the program.
+      const double tolerance = std::max(0.01, std::fabs(*value) * 0.001) + 0.5e-2;
+      EXPECT_TRUE(SignalShowed(box.signal, box.scale, box.shift, *value, before - 4.0 - 3.0, after,
+                               box.signal == Signal::Counter ? 0.5 : tolerance))
+          << *value << " at " << before << " s\n"
+          << display;
+    }
+    for (const char* name : otherBoxes)
+      EXPECT_TRUE(NumberUnder(lines, name)) << name << "\n" << display;
+    EXPECT_NE(display.find("Error-/State Info"), std::string::npos) << display;
+
+    // T records the values in the trace store for the diagram.
+    tmux.keys("t");
+    std::this_thread::sleep_for(3s);
+    tmux.keys("t");
+    std::this_thread::sleep_for(300ms);
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+
+    // The controller load: each level's name, and its maximum load beside it as the
+    // simulator makes it (its load at rest, up to half as much again in bursts).
+    tmux.keys("9");
+    ASSERT_TRUE(tmux.waitFor("Controller Load")) << tmux.screen();
+    tmux.keys("3");
+    ASSERT_TRUE(tmux.waitFor("max.load")) << tmux.screen();
+    std::this_thread::sleep_for(2s);
+    const std::string load = tmux.screen();
+    const auto loadLines = PaneLines(load);
+    const struct {
+      const char* name;
+      double atRest;
+    } levels[] = {{"feed forward", 8.0}, {"current contr(SVM)", 22.0},
+                  {"speed (edge)", 4.0}, {"speed (timer)", 3.0},
+                  {"CSW 1ms", 6.0},      {"VCSW 1ms", 5.0},
+                  {"CSW 10ms", 4.0},     {"VCSW 10ms", 3.0},
+                  {"CSW 100ms", 2.0},    {"VCSW 100ms", 1.5},
+                  {"DURNAX", 2.5}};
+    for (const auto& level : levels) {
+      SCOPED_TRACE(level.name);
+      const auto row = std::find_if(loadLines.begin(), loadLines.end(), [&](const auto& l) {
+        return l.find(Wide(level.name)) != std::u32string::npos;
+      });
+      ASSERT_NE(row, loadLines.end()) << load;
+      const std::size_t from = row->size() > 14 ? row->size() - 14 : 0;
+      const auto maximum = NumberIn(*row, from, row->size());
+      ASSERT_TRUE(maximum) << load;
+      // The controller's own level carries the load query itself; the current controller
+      // follows the torque.
+      const double extra = level.atRest == 2.5 ? 1.5 : 0.0;
+      double torque = 0;
+      for (double t = 0; level.atRest == 22.0 && t < durnax::sim::kDriveCycleSeconds; t += 0.01)
+        torque = std::max(torque, 0.02 * std::fabs(SignalValue(Signal::TorqueActual, t)));
+      EXPECT_GE(*maximum, level.atRest * 0.88 + extra - 0.1) << load;
+      EXPECT_LE(*maximum, level.atRest * 1.5 * 1.12 + extra + torque + 0.1) << load;
+    }
+    tmux.keys("Escape");
+    std::this_thread::sleep_for(500ms);
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+
+    // The diagram of what the display recorded, with N_MOTOR as its curve, fitted, and the
+    // measuring cursor's read-out: a motor speed the simulator's drive reaches.
+    tmux.keys("6");
+    ASSERT_TRUE(tmux.waitFor("Measure")) << tmux.screen();
+    tmux.keys("c");
+    std::this_thread::sleep_for(500ms);
+    tmux.keys("Enter");
+    std::this_thread::sleep_for(300ms);
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Select Variable")) << tmux.screen();
+    for (char c : std::string("N_MOTOR")) {
+      tmux.keys(std::string("-l ") + c);
+      std::this_thread::sleep_for(200ms);
+    }
+    tmux.keys("Enter");
+    std::this_thread::sleep_for(300ms);
+    tmux.keys("F1");
+    std::this_thread::sleep_for(500ms);
+    tmux.keys("o");
+    std::this_thread::sleep_for(1s);
+    tmux.keys("m");
+    ASSERT_TRUE(tmux.waitFor("N_MOTOR")) << tmux.screen();
+    std::this_thread::sleep_for(500ms);
+    const std::string diagram = tmux.screen();
+    const auto reading = NumberUnder(PaneLines(diagram), "N_MOTOR");
+    ASSERT_TRUE(reading) << diagram;
+    double lowest = 0, highest = 0;
+    for (double t = 0; t < durnax::sim::kDriveCycleSeconds; t += 0.01) {
+      lowest = std::min(lowest, SignalValue(Signal::MotorSpeed, t));
+      highest = std::max(highest, SignalValue(Signal::MotorSpeed, t));
+    }
+    EXPECT_GE(*reading, lowest - 1) << diagram;
+    EXPECT_LE(*reading, highest + 1) << diagram;
+    tmux.keys("Escape");
+    std::this_thread::sleep_for(500ms);
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+  }
+}
 }  // namespace

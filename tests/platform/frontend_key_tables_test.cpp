@@ -205,6 +205,7 @@ TEST(SdlKeyTable, CharacterKeysComeThroughTextInputOnly) {
 TEST(SdlKeyTable, WindowKeysStayWithTheWindow) {
   EXPECT_EQ(MapSdlKey(SDLK_F12, KMOD_NONE).kind, SdlKeyAction::Kind::kScreenshot);
   EXPECT_EQ(MapSdlKey(SDLK_RETURN, KMOD_LALT).kind, SdlKeyAction::Kind::kToggleFullScreen);
+  EXPECT_EQ(MapSdlKey(SDLK_F11, KMOD_NONE).kind, SdlKeyAction::Kind::kToggleFullScreen);
 }
 #endif
 

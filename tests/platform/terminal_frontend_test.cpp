@@ -1,19 +1,27 @@
-// The terminal frontend on pipes: what it sends for the screen, and keys it delivers.
+// The terminal frontend on pipes and on a pseudo terminal: what it sends for the screen, the
+// pictures it chooses, and keys it delivers.
 #include "platform/frontend/terminal/terminal_frontend.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/draw/graphics_library.h"
+#include "platform/pc/machine.h"
+#include "platform/frontend/screen_image.h"
 #include "platform/frontend/terminal/terminal_graphics.h"
 #include "platform/frontend/terminal/terminal_painter.h"
-#include "platform/pc/machine.h"
+#include "platform/terminal/terminal_picture.h"
+#include "tests/harness/png_image.h"
 #include "ui/key_codes.h"
 
 namespace durnax {
@@ -65,15 +73,20 @@ TEST(TerminalGraphics, EveryGraphicsScreenShowsSomething) {
     for (int x = 0; x < 320; ++x) vga.setPixel(x, y, 14);
   vga.palette[2] = {42, 44, 44};
   for (int y = 240; y < 480; ++y) vga.setPixel(639, y, 2);
-  TerminalGrid grid;
-  GraphicsToBlocks(vga, grid);
-  // A bright lower half moves to the foreground of a lower half block.
-  EXPECT_EQ(grid[0].ch, U'▄');
-  EXPECT_EQ(grid[0].fg, 14);
-  EXPECT_EQ(grid[0].bg, 0);
-  EXPECT_EQ(grid[80].ch, U'▀');
-  EXPECT_EQ(grid[80].fg, 14);
-  EXPECT_EQ(grid[79].fg, 0);
+  SymbolPicture picture;
+  picture.setLayout(LayOutPicture(80, 25, 2.0));
+  picture.update(vga);
+  const TerminalGrid& grid = picture.cells();
+  // A cell black above and bright yellow below: a symbol in both colours.
+  const TerminalCell& top = grid.at(0, 0);
+  EXPECT_NE(top.ch, U' ');
+  EXPECT_TRUE((top.fg == 14 && top.bg == 0) || (top.fg == 0 && top.bg == 14));
+  EXPECT_EQ(grid.at(0, 1).ch, U' ');
+  EXPECT_EQ(grid.at(0, 1).bg, 14);
+  EXPECT_EQ(grid.at(grid.columns - 1, 0).bg, 0);
+  // The grey line in the last column, in the standard colour closest to it.
+  const TerminalCell& edge = grid.at(grid.columns - 1, 20);
+  EXPECT_TRUE(edge.fg == 7 || edge.bg == 7);
   EXPECT_EQ(NearestPcColour(vga.palette[2]), 7);
   std::string sixel = GraphicsToSixel(vga);
   EXPECT_EQ(sixel.substr(0, 3), "\x1bPq");
@@ -282,6 +295,205 @@ TEST(TerminalTooSmall, ShowsAMessageInsteadOfTheScreenAndTakesNoKeys) {
   EXPECT_NE(text.find("80x25"), std::string::npos);
   EXPECT_EQ(text.find('Q'), std::string::npos);
   for (int fd : {out[0], out[1], in[0], in[1]}) close(fd);
+}
+
+std::vector<std::uint8_t> FromBase64(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '+'             ? 62
+            : c == '/'             ? 63
+                                   : -1;
+    if (v < 0) continue;
+    bits = bits << 6 | static_cast<unsigned>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<std::uint8_t>(bits >> count));
+    }
+  }
+  return out;
+}
+
+// The image a terminal would show for the graphics commands in `stream`: the payloads of
+// one transmission joined and decoded. Also gives the keys of its first command.
+RgbImage KittyImage(const std::string& stream, std::string* keys) {
+  std::string payload;
+  for (std::size_t at = 0; (at = stream.find("\x1b_G", at)) != std::string::npos;) {
+    std::size_t semicolon = stream.find(';', at);
+    std::size_t end = stream.find("\x1b\\", at);
+    if (payload.empty() && keys) *keys = stream.substr(at + 3, semicolon - at - 3);
+    payload += stream.substr(semicolon + 1, end - semicolon - 1);
+    at = end;
+  }
+  return testing::DecodeOwnPng(FromBase64(payload));
+}
+
+// A picture with something in every colour: bars, a curve, a text.
+void DrawTestPicture(Machine& machine) {
+  GraphicsLibrary lib(machine.vga, machine.video);
+  lib.initGraph();
+  for (int c = 0; c < 16; ++c) {
+    lib.setFillStyle(FillStyle::Solid, static_cast<std::uint8_t>(c));
+    lib.bar(c * 40, 300, c * 40 + 39, 479);
+  }
+  lib.setColor(14);
+  for (int x = 0; x < 639; ++x) lib.line(x, 150 + x % 97, x + 1, 150 + (x + 1) % 97);
+  lib.outTextXY(10, 10, "Motor speed 1234 rpm");
+}
+
+class TerminalPictures : public TerminalOnPipes {
+ protected:
+  void start(TerminalGraphics graphics) {
+    frontend_->stop(*machine_);
+    TerminalFrontendOptions o;
+    o.inputFd = input_[0];
+    o.outputFd = output_[1];
+    o.columns = 160;
+    o.rows = 50;
+    o.graphics = graphics;
+    frontend_ = MakeTerminalFrontendOn(o);
+    machine_->setFrontend(frontend_.get());
+    frontend_->start(*machine_);
+    sent();
+  }
+};
+
+TEST_F(TerminalPictures, KittyPicturesAreTheScreenOverThePictureCells) {
+  start(TerminalGraphics::kKitty);
+  DrawTestPicture(*machine_);
+  frontend_->present(*machine_);
+  std::string keys;
+  std::string stream = sent();
+  // 160x50 cells twice as high as wide: 133x50 cells, centred.
+  EXPECT_NE(stream.find("\x1b[1;14H\x1b_G"), std::string::npos);
+  EXPECT_EQ(KittyImage(stream, &keys), RenderScreen(machine_->video, machine_->vga));
+  EXPECT_NE(keys.find("c=133,r=50"), std::string::npos) << keys;
+  frontend_->present(*machine_);
+  EXPECT_EQ(sent(), "");
+
+  // A change goes out as a new picture, though not more often than ten times a second.
+  machine_->vga.setPixel(320, 240, 12);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  frontend_->present(*machine_);
+  EXPECT_EQ(KittyImage(sent(), nullptr), RenderScreen(machine_->video, machine_->vga));
+
+  // Back to the text screen: the picture goes.
+  machine_->video.mode = TextVideo::kModeText;
+  frontend_->present(*machine_);
+  EXPECT_NE(sent().find("\x1b_Ga=d,d=A"), std::string::npos);
+}
+
+TEST_F(TerminalPictures, SixelPicturesAreTheScreen) {
+  start(TerminalGraphics::kSixel);
+  DrawTestPicture(*machine_);
+  frontend_->present(*machine_);
+  std::vector<int> canvas(VgaPlanes::kWidth * VgaPlanes::kHeight, -1);
+  PaintSixel(sent(), canvas);
+  EXPECT_EQ(canvas, Colours(machine_->vga));
+  GraphicsLibrary lib(machine_->vga, machine_->video);
+  lib.setFillStyle(FillStyle::Solid, 11);
+  lib.bar(331, 280, 345, 297);
+  frontend_->present(*machine_);
+  PaintSixel(sent(), canvas);
+  EXPECT_EQ(canvas, Colours(machine_->vga));
+}
+
+TEST_F(TerminalPictures, SymbolsFillTheTerminalWithTheTextsAsText) {
+  start(TerminalGraphics::kSymbols);
+  DrawTestPicture(*machine_);
+  frontend_->present(*machine_);
+  const std::string first = sent();
+  EXPECT_EQ(first.find("\x1b_G"), std::string::npos);
+  EXPECT_EQ(first.find("\x1bP"), std::string::npos);
+  // The text as one run of characters, in one colour.
+  EXPECT_NE(first.find("Motor speed 1234 rpm"), std::string::npos);
+  frontend_->present(*machine_);
+  EXPECT_EQ(sent(), "");
+}
+
+// The frontend on a pseudo terminal whose other side answers the questions it asks, and
+// what it shows of the test picture.
+std::string ShownAfterAnswer(const std::string& answer, std::vector<KeyPair>* typed) {
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_col = 160;
+  size.ws_row = 50;
+  size.ws_xpixel = 1280;  // cells of 8x20 pixels
+  size.ws_ypixel = 1000;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return "no pty";
+  std::atomic<bool> done{false};
+  std::string shown;
+  std::thread terminal([&] {
+    bool answered = false;
+    char buffer[65536];
+    while (!done) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+      if (!answered && shown.find("\x1b[c") != std::string::npos) {
+        answered = true;
+        shown.clear();
+        if (!answer.empty())
+          EXPECT_EQ(write(master, answer.data(), answer.size()),
+                    static_cast<ssize_t>(answer.size()));
+      }
+    }
+  });
+  TerminalFrontendOptions o;
+  o.inputFd = slave;
+  o.outputFd = slave;
+  auto frontend = MakeTerminalFrontendOn(o);
+  Machine machine(MachineOptions::VirtualTime(), frontend.get());
+  frontend->start(machine);
+  DrawTestPicture(machine);
+  frontend->present(machine);
+  frontend->pumpInput(machine);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  frontend->pumpInput(machine);
+  while (auto key = machine.keyboard.pop()) typed->push_back(*key);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  done = true;
+  terminal.join();
+  frontend->stop(machine);
+  close(slave);
+  close(master);
+  return shown;
+}
+
+TEST(TerminalProbe, PicturesOnlyWhereTheTerminalSaysItShowsThem) {
+  const char* term = std::getenv("TERM");
+  const std::string savedTerm = term ? term : "";
+  setenv("TERM", "xterm-256color", 1);
+  const struct {
+    const char* answer;
+    const char* shows;  // a sequence the picture must contain
+  } cases[] = {
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c", "\x1b_Ga=T,f=100,i=1,p=1,q=2,C=1,c=160,r=48,"},
+      {"\x1b[?62;4;22c", "\x1bPq"},
+      {"x\x1b[?62;22c", "Motor speed"},
+      {"", "Motor speed"},  // no answer at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::vector<KeyPair> typed;
+    const std::string shown = ShownAfterAnswer(c.answer, &typed);
+    EXPECT_NE(shown.find(c.shows), std::string::npos);
+    const bool symbols = std::string(c.shows) == "Motor speed";
+    EXPECT_EQ(shown.find("\x1b_Ga=T") == std::string::npos, symbols);
+    // A key typed before the answer is kept, the answer itself is no key.
+    EXPECT_EQ(typed.size(), c.answer[0] == 'x' ? 1u : 0u);
+  }
+  if (savedTerm.empty())
+    unsetenv("TERM");
+  else
+    setenv("TERM", savedTerm.c_str(), 1);
 }
 
 }  // namespace

@@ -144,8 +144,6 @@ class SdlFrontend : public Frontend {
       RenderGraphics(machine.vga, image_);
     else
       RenderText(machine.video, options, image_);
-    if (mode != lastMode_) fitWindowToMode();
-    lastMode_ = mode;
     draw();
     dirty_ = false;
   }
@@ -261,19 +259,6 @@ class SdlFrontend : public Frontend {
     }
   }
 
-  // Largest whole scale at which the picture fits the window, at least 1.
-  int scaleFor(int w, int h) const {
-    int ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-    return std::max(1, std::min(ww / w, wh / h));
-  }
-
-  void fitWindowToMode() {
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
-    int scale = scaleFor(image_.width, image_.height);
-    SDL_SetWindowSize(window_, image_.width * scale, image_.height * scale);
-  }
-
   void toggleFullScreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -292,31 +277,31 @@ class SdlFrontend : public Frontend {
     SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 3);
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-    int scale = scaleFor(image_.width, image_.height);
-    SDL_Rect dest{(ww - image_.width * scale) / 2, (wh - image_.height * scale) / 2,
-                  image_.width * scale, image_.height * scale};
+    const PictureRect fit = FitPicture(ww, wh, image_.width, image_.height);
+    const SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     if (screenshotRequested_) {
       screenshotRequested_ = false;
-      saveShot(dest, scale, TimeStampedName());
+      saveShot(dest, TimeStampedName());
     }
-    if (!shotFile_.empty()) saveShot(dest, scale, shotFile_);
+    if (!shotFile_.empty()) saveShot(dest, shotFile_);
     SDL_RenderPresent(renderer_);
   }
 
-  // Reads the picture back from the window and scales it down to the screen's own size.
-  void saveShot(const SDL_Rect& dest, int scale, const std::string& path) {
+  // Reads the picture back from the window and samples it at the screen's own size.
+  void saveShot(const SDL_Rect& dest, const std::string& path) {
     std::vector<std::uint8_t> window(static_cast<std::size_t>(dest.w) * dest.h * 3);
     if (SDL_RenderReadPixels(renderer_, &dest, SDL_PIXELFORMAT_RGB24, window.data(), dest.w * 3) !=
         0)
       return;
-    RgbImage shot(dest.w / scale, dest.h / scale);
+    RgbImage shot(image_.width, image_.height);
     for (int y = 0; y < shot.height; ++y)
       for (int x = 0; x < shot.width; ++x) {
-        const std::uint8_t* p =
-            &window[(static_cast<std::size_t>(y) * scale * dest.w + x * scale) * 3];
+        const std::size_t wx = static_cast<std::size_t>(x) * dest.w / shot.width;
+        const std::size_t wy = static_cast<std::size_t>(y) * dest.h / shot.height;
+        const std::uint8_t* p = &window[(wy * dest.w + wx) * 3];
         std::uint8_t* q = shot.at(x, y);
         q[0] = p[0];
         q[1] = p[1];
@@ -337,7 +322,6 @@ class SdlFrontend : public Frontend {
   SquareWave wave_;
   std::unique_ptr<ShownState> shown_;
   RgbImage image_;
-  std::uint8_t lastMode_ = TextVideo::kModeText;
   bool dirty_ = true;
   bool screenshotRequested_ = false;
   std::string shotFile_;
@@ -349,6 +333,23 @@ bool SdlDriverShowsWindows(const char* driverName) {
   if (!driverName) return false;
   const std::string_view name = driverName;
   return name != "offscreen" && name != "dummy";
+}
+
+PictureRect FitPicture(int windowWidth, int windowHeight, int width, int height) {
+  if (width <= 0 || height <= 0 || windowWidth <= 0 || windowHeight <= 0) return {0, 0, 0, 0};
+  int w = width, h = height;
+  if (const int scale = std::min(windowWidth / width, windowHeight / height); scale >= 1) {
+    w = width * scale;
+    h = height * scale;
+  } else if (static_cast<long long>(windowWidth) * height <=
+             static_cast<long long>(windowHeight) * width) {
+    w = windowWidth;
+    h = static_cast<int>(static_cast<long long>(height) * windowWidth / width);
+  } else {
+    h = windowHeight;
+    w = static_cast<int>(static_cast<long long>(width) * windowHeight / height);
+  }
+  return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
 }
 
 int WindowScaleFor(int usableWidth, int usableHeight, int width, int height) {

@@ -18,8 +18,19 @@ bool SdlDriverShowsWindows(const char* driverName);
 // area of the screen, at least 1.
 int WindowScaleFor(int usableWidth, int usableHeight, int width, int height);
 
+// Where a picture of width x height lies in a window of windowWidth x windowHeight: the
+// largest whole multiple that fits, centred; in a window too small for it, shrunk to fit
+// with its aspect kept. Never stretched.
+struct PictureRect {
+  int x, y, w, h;
+  bool operator==(const PictureRect&) const = default;
+};
+PictureRect FitPicture(int windowWidth, int windowHeight, int width, int height);
+
 // The program in a window: the text screen drawn with the 8x16 font, graphics from the
-// planes, integer scaling (Alt+Enter toggles full screen), PC key pairs from the keyboard,
+// planes. The window opens at the largest whole multiple of the text screen that fits the
+// display and keeps the size the user gives it: text and graphics screens alike are centred
+// in it by FitPicture (F11 or Alt+Enter toggles full screen), PC key pairs from the keyboard,
 // the speaker as a square wave (silence without a sound device). F12 saves a screenshot PNG
 // in the current directory. Closing the window halts the machine with code 0.
 //

@@ -104,7 +104,10 @@ SdlKeyAction MapSdlKey(SDL_Keycode sym, Uint16 mod) {
   mods.alt = (mod & KMOD_LALT) != 0;
 
   if (sym == SDLK_F12 && !mods.ctrl && !mods.alt) return {SdlKeyAction::Kind::kScreenshot, {}};
+  // The program gives F11 no meaning, so the window takes it as its full-screen key.
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))
+    return {SdlKeyAction::Kind::kToggleFullScreen, {}};
+  if (sym == SDLK_F11 && !mods.shift && !mods.ctrl && !mods.alt)
     return {SdlKeyAction::Kind::kToggleFullScreen, {}};
 
   if (auto special = SpecialOf(sym, (mod & KMOD_NUM) != 0)) {

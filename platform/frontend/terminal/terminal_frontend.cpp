@@ -12,12 +12,15 @@
 #include <optional>
 #include <vector>
 
-#include "platform/bytes/text_wrap.h"
+#include "platform/pc/machine.h"
+#include "platform/frontend/screen_image.h"
+#include "platform/terminal/kitty_graphics.h"
 #include "platform/frontend/terminal/terminal_graphics.h"
 #include "platform/frontend/terminal/terminal_guard.h"
 #include "platform/frontend/terminal/terminal_keys.h"
 #include "platform/frontend/terminal/terminal_painter.h"
-#include "platform/pc/machine.h"
+#include "platform/terminal/terminal_picture.h"
+#include "platform/bytes/text_wrap.h"
 
 namespace durnax {
 namespace {
@@ -30,6 +33,10 @@ constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 // (so a lone Esc is Esc).
 constexpr std::chrono::milliseconds kSequenceWait{25};
 constexpr int kProbeTimeoutMs = 300;
+// A terminal that does not say its pixel size has cells about twice as high as wide.
+constexpr double kUsualCellAspect = 2.0;
+// Pictures the terminal scales itself are sent at most this often.
+constexpr std::chrono::milliseconds kPictureInterval{100};
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -70,7 +77,7 @@ bool ReadAvailable(int fd, std::string& into, int timeoutMs = 0) {
 class TerminalFrontend : public Frontend {
  public:
   explicit TerminalFrontend(const TerminalFrontendOptions& options)
-      : options_(options), painter_(BrightAsBold()) {}
+      : options_(options), painter_(BrightAsBold()), graphics_(options.graphics) {}
   ~TerminalFrontend() override { release(); }
 
   void start(Machine&) override {
@@ -90,7 +97,8 @@ class TerminalFrontend : public Frontend {
     }
     ArmTerminalGuard(options_.inputFd, saved, options_.outputFd, kLeaveScreen);
     WriteAll(options_.outputFd, kEnterScreen);
-    if (saved && options_.probeGraphics) probeSixel();
+    if (graphics_ == TerminalGraphics::kAutomatic)
+      graphics_ = saved && options_.probeGraphics ? probeGraphics() : TerminalGraphics::kSymbols;
     readSize();
     painter_.invalidate();
   }
@@ -100,9 +108,7 @@ class TerminalFrontend : public Frontend {
     out_.clear();
     if (TakeTerminalResize()) {
       readSize();
-      out_ += kClear;
-      painter_.invalidate();
-      pictureShown_ = false;
+      startOver();
     }
     if (tooSmall()) {
       if (!tooSmallShown_) showTooSmall();
@@ -111,23 +117,33 @@ class TerminalFrontend : public Frontend {
     }
     if (tooSmallShown_) {
       tooSmallShown_ = false;
-      out_ += kClear;
-      painter_.invalidate();
+      startOver();
     }
     const TextVideo& video = machine.video;
-    if (video.mode == TextVideo::kModeGraphics && sixel_) {
-      showPicture(machine.vga);
-    } else if (video.mode == TextVideo::kModeGraphics) {
-      GraphicsToBlocks(machine.vga, grid_);
-      painter_.paint(grid_, 1, 1, false, out_);
-    } else {
-      if (pictureShown_) {
-        pictureShown_ = false;
-        out_ += kClear;
-        painter_.invalidate();
-      }
-      TextToGrid(video, grid_);
-      painter_.paint(grid_, video.cursorColumn, video.cursorRow, video.cursorVisible(), out_);
+    Shown shown = Shown::kText;
+    if (video.mode == TextVideo::kModeGraphics)
+      shown = graphics_ == TerminalGraphics::kKitty   ? Shown::kKitty
+              : graphics_ == TerminalGraphics::kSixel ? Shown::kSixel
+                                                      : Shown::kSymbols;
+    if (shown != shown_) {
+      startOver();
+      shown_ = shown;
+    }
+    switch (shown) {
+      case Shown::kSixel:
+        showSixel(machine.vga);
+        break;
+      case Shown::kKitty:
+        showKitty(machine.vga);
+        break;
+      case Shown::kSymbols:
+        showSymbols(machine.vga);
+        break;
+      case Shown::kText:
+      case Shown::kNothing:
+        TextToGrid(video, grid_);
+        painter_.paint(grid_, video.cursorColumn, video.cursorRow, video.cursorVisible(), out_);
+        break;
     }
     flush();
   }
@@ -153,6 +169,9 @@ class TerminalFrontend : public Frontend {
   void stop(Machine&) override { release(); }
 
  private:
+  // What the terminal shows now.
+  enum class Shown { kNothing, kText, kSymbols, kSixel, kKitty };
+
   bool tooSmall() const { return columns_ < TextVideo::kColumns || rows_ < TextVideo::kRows; }
 
   static bool BrightAsBold() {
@@ -163,6 +182,7 @@ class TerminalFrontend : public Frontend {
   void release() {
     if (!started_) return;
     started_ = false;
+    if (shown_ == Shown::kKitty) WriteAll(options_.outputFd, kKittyDeleteAll);
     ReleaseTerminalGuard();
   }
 
@@ -171,14 +191,29 @@ class TerminalFrontend : public Frontend {
     out_.clear();
   }
 
+  // The terminal is cleared and everything is sent anew.
+  void startOver() {
+    if (shown_ == Shown::kKitty) out_ += kKittyDeleteAll;
+    out_ += kClear;
+    painter_.invalidate();
+    shown_ = Shown::kNothing;
+    pictureSent_.reset();
+    layoutColumns_ = layoutRows_ = 0;
+  }
+
   void readSize() {
     columns_ = options_.columns;
     rows_ = options_.rows;
+    cellAspect_ = options_.cellAspect > 0 ? options_.cellAspect : kUsualCellAspect;
     winsize size{};
-    if ((columns_ <= 0 || rows_ <= 0) && ioctl(options_.outputFd, TIOCGWINSZ, &size) == 0 &&
-        size.ws_col > 0 && size.ws_row > 0) {
-      columns_ = size.ws_col;
-      rows_ = size.ws_row;
+    if (ioctl(options_.outputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      if (columns_ <= 0 || rows_ <= 0) {
+        columns_ = size.ws_col;
+        rows_ = size.ws_row;
+      }
+      if (options_.cellAspect <= 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0)
+        cellAspect_ = (static_cast<double>(size.ws_ypixel) / size.ws_row) /
+                      (static_cast<double>(size.ws_xpixel) / size.ws_col);
     }
     if (columns_ <= 0 || rows_ <= 0) {
       columns_ = TextVideo::kColumns;
@@ -189,7 +224,7 @@ class TerminalFrontend : public Frontend {
   void showTooSmall() {
     tooSmallShown_ = true;
     painter_.invalidate();
-    pictureShown_ = false;
+    shown_ = Shown::kNothing;
     out_ += "\x1b[0m\x1b[2J\x1b[?25l";
     std::string text = "The terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_) +
                        " characters; DURNAX needs at least 80x25. Please enlarge it.";
@@ -200,44 +235,99 @@ class TerminalFrontend : public Frontend {
     }
   }
 
-  // Sends what changed since the picture was last sent: the bands of the changed area over
-  // the picture the terminal shows, or the whole picture when there is none yet or its
-  // colours changed.
-  void showPicture(const VgaPlanes& vga) {
-    std::optional<PixelArea> area;
-    bool whole = !pictureShown_ || !shownPlanes_ || !samePalette(vga);
-    if (!whole) {
-      area = ChangedArea(*shownPlanes_, vga.planes);
-      if (!area) return;
+  // The layout of the picture for the terminal's size, made anew after a resize.
+  const PictureLayout& layout() {
+    if (layoutColumns_ != columns_ || layoutRows_ != rows_) {
+      layoutColumns_ = columns_;
+      layoutRows_ = rows_;
+      symbols_.setLayout(LayOutPicture(columns_, rows_, cellAspect_));
+      screen_.resize(columns_, rows_);
+      textsShown_ = ~std::uint64_t{0};
     }
-    if (!shownPlanes_) shownPlanes_ = std::make_unique<decltype(vga.planes)>();
-    *shownPlanes_ = vga.planes;
-    shownPalette_ = vga.palette;
-    if (!pictureShown_) out_ += "\x1b[?25l";
-    // Sixel display mode: the picture starts at the top left and never scrolls the screen.
-    out_ += "\x1b[?80h\x1b[H";
-    out_ += whole ? GraphicsToSixel(vga) : GraphicsToSixel(vga, *area);
-    out_ += "\x1b[?80l";
-    pictureShown_ = true;
-    painter_.invalidate();
+    return symbols_.layout();
+  }
+
+  // The cells of the picture that changed, and the texts over them; the symbols are made
+  // from the picture without the texts, which stand there as characters.
+  void showSymbols(const VgaPlanes& vga) {
+    const PictureLayout& where = layout();
+    const bool newPicture = takeNewPicture(vga);
+    if (!newPicture && textsShown_ == vga.texts.version()) return;
+    textsShown_ = vga.texts.version();
+    const std::vector<LegibleText> texts = FindLegibleTexts(vga);
+    if (!withoutTexts_) withoutTexts_ = std::make_unique<VgaPlanes>();
+    withoutTexts_->planes = vga.planes;
+    withoutTexts_->palette = vga.palette;
+    EraseTexts(*withoutTexts_, texts);
+    symbols_.update(*withoutTexts_);
+    const TerminalGrid& picture = symbols_.cells();
+    std::fill(screen_.cells.begin(), screen_.cells.end(), TerminalCell{});
+    for (int r = 0; r < where.rows; ++r)
+      std::copy_n(&picture.at(0, r), where.columns, &screen_.at(where.left, where.top + r));
+    PlaceTexts(vga, texts, where, screen_);
+    painter_.paint(screen_, 1, 1, false, out_);
+  }
+
+  // True when the picture differs from the one sent last, which it then becomes.
+  bool takeNewPicture(const VgaPlanes& vga) {
+    if (pictureSent_ && pictureSent_->planes == vga.planes && samePalette(vga)) return false;
+    if (!pictureSent_) pictureSent_ = std::make_unique<SentPicture>();
+    pictureSent_->planes = vga.planes;
+    pictureSent_->palette = vga.palette;
+    return true;
   }
 
   bool samePalette(const VgaPlanes& vga) const {
     for (int i = 0; i < 16; ++i) {
-      const auto &a = vga.palette[i], &b = shownPalette_[i];
+      const auto &a = vga.palette[i], &b = pictureSent_->palette[i];
       if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
     }
     return true;
   }
 
-  // Asks for the primary device attributes; attribute 4 means sixel pictures. Keys typed
-  // meanwhile stay in the input.
-  void probeSixel() {
+  // The whole picture as a PNG over the picture's cells; the terminal scales it. A screen
+  // that changes all the time is sent at most every kPictureInterval.
+  void showKitty(const VgaPlanes& vga) {
+    const auto now = SteadyClock::now();
+    if (pictureSent_ && now - lastPicture_ < kPictureInterval) return;
+    const bool whole = !pictureSent_;
+    if (!takeNewPicture(vga)) return;
+    lastPicture_ = now;
+    const PictureLayout& where = layout();
+    if (whole) out_ += "\x1b[?25l";
+    RenderGraphics(vga, image_);
+    out_ += "\x1b[" + std::to_string(where.top + 1) + ';' + std::to_string(where.left + 1) + 'H';
+    out_ += KittyPicture(EncodePng(image_), where.columns, where.rows);
+  }
+
+  // Sends what changed since the picture was last sent: the bands of the changed area over
+  // the picture the terminal shows, or the whole picture when there is none yet or its
+  // colours changed.
+  void showSixel(const VgaPlanes& vga) {
+    std::optional<PixelArea> area;
+    const bool whole = !pictureSent_ || !samePalette(vga);
+    if (!whole) {
+      area = ChangedArea(pictureSent_->planes, vga.planes);
+      if (!area) return;
+    }
+    takeNewPicture(vga);
+    if (whole) out_ += "\x1b[?25l";
+    // Sixel display mode: the picture starts at the top left and never scrolls the screen.
+    out_ += "\x1b[?80h\x1b[H";
+    out_ += whole ? GraphicsToSixel(vga) : GraphicsToSixel(vga, *area);
+    out_ += "\x1b[?80l";
+  }
+
+  // Asks what pictures the terminal shows: the graphics protocol's query first, then the
+  // primary device attributes, which every terminal answers (attribute 4: sixel). An answer
+  // to the query before that one means the protocol. Keys typed meanwhile stay in the input.
+  TerminalGraphics probeGraphics() {
     const char* term = std::getenv("TERM");
-    if (term && std::strncmp(term, "linux", 5) == 0) return;
-    WriteAll(options_.outputFd, "\x1b[c");
+    if (term && std::strncmp(term, "linux", 5) == 0) return TerminalGraphics::kSymbols;
+    WriteAll(options_.outputFd, std::string(kKittyQuery) + "\x1b[c");
     auto deadline = SteadyClock::now() + std::chrono::milliseconds(kProbeTimeoutMs);
     std::string input;
+    TerminalGraphics found = TerminalGraphics::kSymbols;
     for (;;) {
       auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
@@ -250,11 +340,17 @@ class TerminalFrontend : public Frontend {
       std::string params = ";";
       params.append(input, start + 3, end - start - 3);
       params += ';';
-      sixel_ = params.find(";4;") != std::string::npos;
+      if (params.find(";4;") != std::string::npos) found = TerminalGraphics::kSixel;
       input.erase(start, end - start + 1);
+      if (std::size_t kitty = input.find(kKittyQueryAnswer); kitty != std::string::npos) {
+        found = TerminalGraphics::kKitty;
+        std::size_t close = input.find("\x1b\\", kitty);
+        input.erase(kitty, close == std::string::npos ? std::string::npos : close + 2 - kitty);
+      }
       break;
     }
     pending_ += input;
+    return found;
   }
 
   void decode(Machine& machine) {
@@ -277,19 +373,31 @@ class TerminalFrontend : public Frontend {
     for (KeyPair key : keys_) machine.keyboard.push(key);
   }
 
+  struct SentPicture {
+    std::array<std::array<std::uint8_t, VgaPlanes::kPlaneBytes>, 4> planes;
+    std::array<VgaPlanes::Rgb, 16> palette;
+  };
+
   TerminalFrontendOptions options_;
   TerminalPainter painter_;
+  TerminalGraphics graphics_;
   TerminalGrid grid_{};
+  TerminalGrid screen_{};
+  SymbolPicture symbols_;
+  std::unique_ptr<VgaPlanes> withoutTexts_;
+  int layoutColumns_ = 0, layoutRows_ = 0;
+  std::uint64_t textsShown_ = 0;
+  RgbImage image_;
   termios saved_{};
   bool started_ = false;
   bool haltDelivered_ = false;
   bool tooSmallShown_ = false;
-  bool sixel_ = false;
-  bool pictureShown_ = false;
-  std::unique_ptr<std::array<std::array<std::uint8_t, VgaPlanes::kPlaneBytes>, 4>> shownPlanes_;
-  std::array<VgaPlanes::Rgb, 16> shownPalette_{};
+  Shown shown_ = Shown::kNothing;
+  std::unique_ptr<SentPicture> pictureSent_;
+  SteadyClock::time_point lastPicture_{};
   int columns_ = TextVideo::kColumns;
   int rows_ = TextVideo::kRows;
+  double cellAspect_ = kUsualCellAspect;
   unsigned toneHz_ = 0;
   std::string out_;
   std::string pending_;
@@ -303,12 +411,21 @@ bool TerminalAvailable() {
   return isatty(0) && isatty(1);
 }
 
-std::unique_ptr<Frontend> MakeTerminalFrontend(std::string* error) {
+std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view name) {
+  if (name == "symbols") return TerminalGraphics::kSymbols;
+  if (name == "sixel") return TerminalGraphics::kSixel;
+  if (name == "kitty") return TerminalGraphics::kKitty;
+  return std::nullopt;
+}
+
+std::unique_ptr<Frontend> MakeTerminalFrontend(std::string* error, TerminalGraphics graphics) {
   if (!TerminalAvailable()) {
     if (error) *error = "standard input and output must be a terminal for --ui term";
     return nullptr;
   }
-  return MakeTerminalFrontendOn(TerminalFrontendOptions{});
+  TerminalFrontendOptions options;
+  options.graphics = graphics;
+  return MakeTerminalFrontendOn(options);
 }
 
 std::unique_ptr<Frontend> MakeTerminalFrontendOn(const TerminalFrontendOptions& options) {

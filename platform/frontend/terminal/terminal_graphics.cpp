@@ -20,42 +20,6 @@ std::uint8_t NearestPcColour(const VgaPlanes::Rgb& rgb) {
   return static_cast<std::uint8_t>(best);
 }
 
-void GraphicsToBlocks(const VgaPlanes& vga, TerminalGrid& grid) {
-  std::array<std::uint8_t, 16> shown{};
-  for (int i = 0; i < 16; ++i) shown[i] = NearestPcColour(vga.palette[i]);
-  constexpr int kHalves = TextVideo::kRows * 2;
-  for (int half = 0; half < kHalves; ++half) {
-    int y0 = half * VgaPlanes::kHeight / kHalves;
-    int y1 = (half + 1) * VgaPlanes::kHeight / kHalves;
-    for (int column = 0; column < TextVideo::kColumns; ++column) {
-      std::array<int, 16> count{};
-      for (int y = y0; y < y1; ++y)
-        for (int x = column * 8; x < column * 8 + 8; ++x) ++count[shown[vga.pixel(x, y)]];
-      int best = 0;
-      for (int c = 1; c < 16; ++c)
-        if (count[c] > count[best]) best = c;
-      TerminalCell& cell = grid[(half / 2) * TextVideo::kColumns + column];
-      cell.ch = U'▀';
-      cell.blink = false;
-      if (half % 2 == 0)
-        cell.fg = static_cast<std::uint8_t>(best);
-      else
-        cell.bg = static_cast<std::uint8_t>(best);
-    }
-  }
-  // Backgrounds have only 8 colours: a bright lower half swaps with the upper one, using the
-  // lower half block instead.
-  for (TerminalCell& cell : grid) {
-    if (cell.bg < 8) continue;
-    if (cell.fg < 8) {
-      std::swap(cell.fg, cell.bg);
-      cell.ch = U'▄';
-    } else {
-      cell.bg &= 7;  // both bright: the closest the terminal can show
-    }
-  }
-}
-
 std::optional<PixelArea> ChangedArea(const decltype(VgaPlanes::planes)& before,
                                      const decltype(VgaPlanes::planes)& after) {
   constexpr int kRowBytes = VgaPlanes::kWidth / 8;

@@ -10,10 +10,6 @@ namespace durnax {
 // The standard PC colour (0..15) closest to a palette entry (0..63 per component).
 std::uint8_t NearestPcColour(const VgaPlanes::Rgb& rgb);
 
-// The graphics screen scaled down to 80x25 cells of upper half blocks: each cell shows two
-// areas of 8x9.6 pixels, each in the colour most of its pixels have.
-void GraphicsToBlocks(const VgaPlanes& vga, TerminalGrid& grid);
-
 // A rectangle of the graphics screen, inclusive corners.
 struct PixelArea {
   int x0, y0, x1, y1;

@@ -23,6 +23,8 @@ void MoveTo(std::string& out, int column, int row) {
 }  // namespace
 
 void TextToGrid(const TextVideo& video, TerminalGrid& grid) {
+  if (grid.columns != TextVideo::kColumns || grid.rows != TextVideo::kRows)
+    grid.resize(TextVideo::kColumns, TextVideo::kRows);
   for (int i = 0; i < TextVideo::kColumns * TextVideo::kRows; ++i) {
     std::uint8_t ch = video.memory[2 * i];
     std::uint8_t attr = video.memory[2 * i + 1];
@@ -44,7 +46,7 @@ std::string TerminalPainter::sgr(const TerminalCell& cell) const {
     s += ";3";
   }
   AppendNumber(s, fg);
-  s += ";4";
+  s += (cell.bg & 8) && !brightAsBold_ ? ";10" : ";4";
   AppendNumber(s, kAnsiOfPc[cell.bg & 7]);
   return s;
 }
@@ -54,15 +56,22 @@ void TerminalPainter::paint(const TerminalGrid& grid, int cursorColumn, int curs
   std::size_t start = out.size();
   int atColumn = -1, atRow = -1;  // where the terminal's cursor is while drawing
   bool hidden = false;
-  for (int row = 1; row <= TextVideo::kRows; ++row) {
-    for (int column = 1; column <= TextVideo::kColumns; ++column) {
-      const TerminalCell& cell = grid[(row - 1) * TextVideo::kColumns + column - 1];
-      TerminalCell& old = shown_[(row - 1) * TextVideo::kColumns + column - 1];
+  if (shown_.columns != grid.columns || shown_.rows != grid.rows) {
+    shown_.resize(grid.columns, grid.rows);
+    valid_ = false;
+  }
+  for (int row = 1; row <= grid.rows; ++row) {
+    for (int column = 1; column <= grid.columns; ++column) {
+      const TerminalCell& cell = grid.at(column - 1, row - 1);
+      TerminalCell& old = shown_.at(column - 1, row - 1);
       if (valid_ && cell == old) continue;
       if (!hidden && cursorVisible_) out += "\x1b[?25l";
       hidden = true;
       if (atColumn != column || atRow != row) MoveTo(out, column, row);
-      if (!penKnown_ || !(pen_.fg == cell.fg && pen_.bg == cell.bg && pen_.blink == cell.blink)) {
+      // A blank shows no foreground, so any pen with its background and blink will do.
+      const bool fgShows = cell.ch != U' ';
+      if (!penKnown_ || pen_.bg != cell.bg || pen_.blink != cell.blink ||
+          (fgShows && pen_.fg != cell.fg)) {
         out += "\x1b[";
         out += sgr(cell);
         out += 'm';
@@ -75,7 +84,7 @@ void TerminalPainter::paint(const TerminalGrid& grid, int cursorColumn, int curs
       atRow = row;
       // At the right margin the terminal's cursor waits to wrap; its position is not safe
       // to assume.
-      if (atColumn > TextVideo::kColumns) atColumn = -1;
+      if (atColumn > grid.columns) atColumn = -1;
     }
   }
   valid_ = true;

@@ -2,13 +2,15 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc/text_video.h"
 
 namespace durnax {
 
 // One character cell as the terminal shows it: a Unicode character in one of the 16 PC
-// colours on one of the 8 backgrounds, maybe blinking.
+// colours on a background (the 8 dark ones for the text screen; pictures use all 16),
+// maybe blinking.
 struct TerminalCell {
   char32_t ch = U' ';
   std::uint8_t fg = 7;
@@ -17,7 +19,29 @@ struct TerminalCell {
   bool operator==(const TerminalCell&) const = default;
 };
 
-using TerminalGrid = std::array<TerminalCell, TextVideo::kColumns * TextVideo::kRows>;
+// Cells row by row from the top left; the text screen's 80x25 unless resized.
+struct TerminalGrid {
+  int columns = TextVideo::kColumns;
+  int rows = TextVideo::kRows;
+  std::vector<TerminalCell> cells =
+      std::vector<TerminalCell>(TextVideo::kColumns * TextVideo::kRows);
+
+  // Every cell blank.
+  void resize(int newColumns, int newRows) {
+    columns = newColumns;
+    rows = newRows;
+    cells.assign(static_cast<std::size_t>(columns) * rows, TerminalCell{});
+  }
+  TerminalCell& operator[](std::size_t i) { return cells[i]; }
+  const TerminalCell& operator[](std::size_t i) const { return cells[i]; }
+  // 0-based column and row.
+  TerminalCell& at(int column, int row) {
+    return cells[static_cast<std::size_t>(row) * columns + column];
+  }
+  const TerminalCell& at(int column, int row) const {
+    return cells[static_cast<std::size_t>(row) * columns + column];
+  }
+};
 
 // The text screen's cells in terminal form (code page 437 translated to Unicode).
 void TextToGrid(const TextVideo& video, TerminalGrid& grid);
@@ -27,11 +51,12 @@ void TextToGrid(const TextVideo& video, TerminalGrid& grid);
 // cells are sent.
 class TerminalPainter {
  public:
-  // Bright foregrounds as bold (the Linux console) instead of the aixterm colours 90..97.
+  // Bright foregrounds as bold (the Linux console) instead of the aixterm colours 90..97;
+  // such a terminal has no bright backgrounds either, so they show dark.
   explicit TerminalPainter(bool brightAsBold = false) : brightAsBold_(brightAsBold) {}
 
   // The terminal's contents are unknown (after a clear, a resize, a picture): the next paint
-  // sends every cell.
+  // sends every cell. A grid of another size than the last one also sends every cell.
   void invalidate() {
     valid_ = false;
     penKnown_ = false;
