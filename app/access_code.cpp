@@ -9,9 +9,9 @@
 
 #include "app/durnax.h"
 #include "link/line_connection.h"
+#include "platform/pc/secret_file.h"
 #include "platform/real6/number_format.h"
 #include "platform/real6/number_text.h"
-#include "platform/pc/secret_file.h"
 #include "ui/conversions.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "platform/real6/decimal_text.h"
 #include "editors/parameter_backup.h"
+#include "platform/real6/decimal_text.h"
 #include "trace/trace_store_state.h"
 #include "ui/conversions.h"
 #include "ui/file_checks.h"

@@ -8,8 +8,8 @@
 
 #include "app/durnax.h"
 #include "app/program.h"
-#include "platform/pc/data_directories.h"
 #include "platform/frontend/key_script.h"
+#include "platform/pc/data_directories.h"
 #include "platform/pc/machine.h"
 
 namespace durnax::fuzz {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/clock.h"
-#include "platform/frontend/console_input.h"
 #include "platform/bytes/long_option.h"
+#include "platform/frontend/console_input.h"
+#include "platform/pc/clock.h"
 #include "platform/real6/number_text.h"
 #include "platform/serial/host_serial_termios.h"
 #include "platform/serial/tcp_stream.h"

@@ -13,8 +13,8 @@
 #include "platform/bytes/cp437.h"
 #include "platform/pc/file_output.h"
 #include "platform/pc/machine.h"
-#include "platform/real6/number_text.h"
 #include "platform/pc/pc_keys.h"
+#include "platform/real6/number_text.h"
 
 namespace durnax {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/pc/file_output.h"
 #include "platform/draw/font/vga_font.h"
+#include "platform/pc/file_output.h"
 
 namespace durnax {
 namespace {

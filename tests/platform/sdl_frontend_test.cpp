@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/pc/machine.h"
 #include "platform/frontend/screen_image.h"
+#include "platform/pc/machine.h"
 #include "tests/harness/command_output.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "platform/draw/graphics_library.h"
-#include "platform/pc/machine.h"
 #include "platform/frontend/screen_image.h"
 #include "platform/frontend/terminal/terminal_graphics.h"
 #include "platform/frontend/terminal/terminal_painter.h"
-#include "platform/terminal/terminal_picture.h"
+#include "platform/frontend/terminal/terminal_picture.h"
+#include "platform/pc/machine.h"
 #include "tests/harness/png_image.h"
 #include "ui/key_codes.h"
 

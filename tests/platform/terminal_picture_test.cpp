@@ -1,6 +1,6 @@
 // The graphics screen in terminal cells: where it lies, its symbols, its texts as text, and
 // the pictures of terminals that show pictures.
-#include "platform/terminal/terminal_picture.h"
+#include "platform/frontend/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/bytes/cp437.h"
 #include "platform/draw/graphics_library.h"
 #include "platform/frontend/screen_image.h"
-#include "platform/terminal/kitty_graphics.h"
+#include "platform/frontend/terminal/kitty_graphics.h"
 #include "tests/harness/png_image.h"
 
 namespace durnax {

@@ -1,4 +1,4 @@
-#include "platform/terminal/kitty_graphics.h"
+#include "platform/frontend/terminal/kitty_graphics.h"
 
 #include <algorithm>
 

@@ -12,15 +12,15 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pc/machine.h"
+#include "platform/bytes/text_wrap.h"
 #include "platform/frontend/screen_image.h"
-#include "platform/terminal/kitty_graphics.h"
+#include "platform/frontend/terminal/kitty_graphics.h"
 #include "platform/frontend/terminal/terminal_graphics.h"
 #include "platform/frontend/terminal/terminal_guard.h"
 #include "platform/frontend/terminal/terminal_keys.h"
 #include "platform/frontend/terminal/terminal_painter.h"
-#include "platform/terminal/terminal_picture.h"
-#include "platform/bytes/text_wrap.h"
+#include "platform/frontend/terminal/terminal_picture.h"
+#include "platform/pc/machine.h"
 
 namespace durnax {
 namespace {

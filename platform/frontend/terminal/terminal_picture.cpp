@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_picture.h"
+#include "platform/frontend/terminal/terminal_picture.h"
 
 #include <chafa.h>
 
