@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Every C++ source of the project is formatted with the project's .clang-format settings.
+# Every C++ source of the project is formatted with the project's .clang-format settings. The
+# folders are those of floors.txt; a source in a folder the list does not name is refused.
 # Argument: the source directory.
 set -euo pipefail
+source "$(dirname "$0")/floors.sh"
 cd "$1"
-mapfile -t sources < <(find app ui link config store editors views lists graphics trace diagram \
-  platform sim fifo_tools data tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
+mapfile -t unknown < <(unknown_sources)
+if [ ${#unknown[@]} -gt 0 ]; then
+  printf '%s: the folder is not in floors.txt\n' "${unknown[@]}"
+  exit 1
+fi
+mapfile -t sources < <(all_sources)
+[ ${#sources[@]} -gt 0 ] || exit 0
 clang-format --dry-run --Werror "${sources[@]}"

@@ -1,41 +1,65 @@
 #!/usr/bin/env bash
-# The subsystem folders are floors: a file includes headers of its own folder and of the
-# floors below it, never of a floor above, so the folders cannot include each other in a
-# circle. The libraries of the build follow the same order (CMakeLists.txt). tests/, bench/
-# and fuzz/ may include anything.
+# The subsystem folders are floors (floors.txt at the top of the project, which the build reads
+# too): a file includes headers of its own folder and of the floors its folder stands on,
+# directly or through others, never of a floor above, so the folders cannot include each other
+# in a circle. The folders marked "*" there (tests/, bench/, ...) may include anything. A
+# source or an include in a folder the list does not name is refused as well.
 # Argument: the source directory. Prints file, line and include of every offence.
 set -euo pipefail
+source "$(dirname "$0")/floors.sh"
 cd "$1"
 
-# Bottom to top. The simulator stands beside the program's floors on the platform: besides
-# itself only the program on top (app) opens it.
-floors="platform sim store graphics ui lists config link trace editors views diagram app"
-only_from="sim:app"
+status=0
+while IFS= read -r file; do
+  echo "$file: the folder is not in floors.txt"
+  status=1
+done < <(unknown_sources)
 
-mapfile -t folders < <(for f in $floors; do [ -d "$f" ] && echo "$f"; done)
-grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${folders[@]}" \
-  --include='*.cpp' --include='*.h' |
-  awk -v floors="$floors" -v only_from="$only_from" '
-    BEGIN {
-      n = split(floors, list, " ")
-      for (i = 1; i <= n; ++i) level[list[i]] = i
-      m = split(only_from, rules, " ")
-      for (i = 1; i <= m; ++i) { split(rules[i], r, ":"); reach[r[1]] = " " r[2] " " }
-      status = 0
+mapfile -t sources < <(all_sources)
+[ ${#sources[@]} -gt 0 ] || exit "$status"
+{ grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${sources[@]}" /dev/null || true; } |
+  awk -v status="$status" '
+    # The list: a folder, then the folders it stands on; "*" may include any floor.
+    NR == FNR {
+      sub(/#.*/, "")
+      if (NF == 0) next
+      folder[++count] = $1
+      known[$1] = 1
+      if ($2 == "*") { free[$1] = 1; next }
+      for (i = 2; i <= NF; ++i) reach[$1, $i] = 1
+      next
+    }
+    # The longest folder of the list that holds a path; empty when none does.
+    function owner(path,    i, best) {
+      best = ""
+      for (i = 1; i <= count; ++i)
+        if (index(path, folder[i] "/") == 1 && length(folder[i]) > length(best)) best = folder[i]
+      return best
+    }
+    function close_reach(    i, j, k, a, b, c) {
+      for (k = 1; k <= count; ++k)
+        for (i = 1; i <= count; ++i)
+          for (j = 1; j <= count; ++j) {
+            a = folder[i]; b = folder[k]; c = folder[j]
+            if ((a, b) in reach && (b, c) in reach) reach[a, c] = 1
+          }
     }
     {
+      if (!closed) { close_reach(); closed = 1 }
       file = $0; sub(/:.*/, "", file)
       rest = substr($0, length(file) + 2)
       line = rest; sub(/:.*/, "", line)
       text = substr(rest, length(line) + 2)
-      folder = file; sub(/\/.*/, "", folder)
-      target = text; sub(/^[^"]*"/, "", target); sub(/\/.*/, "", target)
-      if (target == folder || !(target in level)) next
-      bad = level[target] > level[folder] || \
-            ((target in reach) && index(reach[target], " " folder " ") == 0)
-      if (bad) {
-        printf "%s:%s: %s/ may not include %s/: %s\n", file, line, folder, target, text
-        status = 1
+      from = owner(file)
+      if (from == "" || (from in free)) next
+      path = text; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
+      to = owner(path)
+      if (to == from || (to != "" && (from, to) in reach)) next
+      if (to == "") {
+        printf "%s:%s: %s is in no folder of floors.txt\n", file, line, text
+      } else {
+        printf "%s:%s: %s/ may not include %s/: %s\n", file, line, from, to, text
       }
+      status = 1
     }
-    END { exit status }'
+    END { exit status }' "$floors_file" -

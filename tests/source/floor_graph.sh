@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Prints the folders of floors.txt and which include which as a graph in DOT, the platform's
+# rooms drawn inside one box: `tests/source/floor_graph.sh . | dot -Tpng -o floors.png`.
+# An edge is drawn for every folder whose files include a header of another; its label is
+# the number of such includes. With "stands-on" after the directory the edges are those the
+# list declares instead. The folders beside the floors (tests, tools) are left out.
+# Arguments: the source directory, optionally "stands-on".
+set -euo pipefail
+source "$(dirname "$0")/floors.sh"
+cd "$1"
+declared=0
+[ "${2:-}" = "stands-on" ] && declared=1
+mapfile -t sources < <(all_sources)
+{ grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${sources[@]}" /dev/null || true; } |
+  awk -v declared="$declared" '
+    NR == FNR {
+      sub(/#.*/, "")
+      if (NF == 0) next
+      if ($2 == "*") next
+      folder[++count] = $1
+      if (declared) for (i = 2; i <= NF; ++i) edges[$1, $i] = ""
+      next
+    }
+    function owner(path,    i, best) {
+      best = ""
+      for (i = 1; i <= count; ++i)
+        if (index(path, folder[i] "/") == 1 && length(folder[i]) > length(best)) best = folder[i]
+      return best
+    }
+    {
+      file = $0; sub(/:.*/, "", file)
+      path = $0; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
+      from = owner(file); to = owner(path)
+      if (declared || from == "" || to == "" || from == to) next
+      edges[from, to]++
+    }
+    END {
+      print "digraph floors {"
+      print "  rankdir=BT; node [shape=box, fontname=\"sans\"]; edge [color=gray40];"
+      print "  subgraph cluster_platform { label=\"platform/\"; style=rounded;"
+      for (i = 1; i <= count; ++i)
+        if (index(folder[i], "platform/") == 1) {
+          name = folder[i]; sub(/^platform\//, "", name)
+          printf "    \"%s\" [label=\"%s/\"];\n", folder[i], name
+        }
+      print "  }"
+      for (i = 1; i <= count; ++i)
+        if (index(folder[i], "platform/") != 1) printf "  \"%s\" [label=\"%s/\"];\n", folder[i], folder[i]
+      for (i = 1; i <= count; ++i)
+        for (j = 1; j <= count; ++j)
+          if ((folder[i], folder[j]) in edges)
+            printf "  \"%s\" -> \"%s\" [label=\"%s\"];\n", folder[i], folder[j], edges[folder[i], folder[j]]
+      print "}"
+    }' "$floors_file" -
