@@ -4,14 +4,6 @@
 
 find_package(ZLIB REQUIRED)
 
-# The terminal's symbol pictures come from chafa. Its headers bring GLib's macros along, so
-# the one source that includes them is compiled on its own.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
-target_link_libraries(durnax_platform PUBLIC PkgConfig::CHAFA)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/terminal/terminal_picture.cpp
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-
 # The fonts are made from the host's font packages at build time; the repository holds the
 # converters, not copies of the fonts. The first font whose Unicode table names a character's
 # glyph wins; later ones fill gaps (see platform/draw/font_tools/font_tool_main.cpp).
