@@ -72,39 +72,40 @@ void RestoreBackup(EditorContext& d) {
     ShowWarning(d, "No backups of project " + d.config.projectName, true);
     return;
   }
-  SavedLineBuffer saved(d);
-  d.ui.clearLines();
-  const std::string pick(1, static_cast<char>(list_mark::kPickField));
-  for (std::size_t i = 0; i < backups.size(); ++i) {
-    const BackupName& b = backups[i];
-    d.ui.setLine(static_cast<int>(i), pick + " " + b.dateText + "  " + b.timeText + "  " +
-                                          BackupVersion(d.machine.files, b.fileName) + " ");
-  }
-  // The configuration's values as uploaded come last: older than any backup of a run.
-  if (haveConfiguration)
-    d.ui.setLine(static_cast<int>(backups.size()), pick + " " + configurationFile + " ");
-  OpenWindow(d, kRestoreLeft, kRestoreTop, kRestoreRight, kRestoreBottom, colour::kWhite,
-             colour::kBlue, true, "Restore Backup", " ~Enter~-Compare  ~Esc~-Back", kSingleFrame);
-  ListState state;
-  state.x = kRestoreLeft + 2;
-  state.y = kRestoreTop + 1;
-  state.width = kRestoreRight - kRestoreLeft - 4;
-  state.span = kRestoreBottom - kRestoreTop - 2;
-  state.attr = 0x1F;
-  state.fieldAttr = 0x1F;
-  state.last = static_cast<std::int16_t>(backups.size() - (haveConfiguration ? 0 : 1));
-  const ListItems items = LineBufferItems(d.ui);
   std::string chosen;
   {
-    SelectionList list(d, state, items);
-    list.Run(state, items);
-    if (state.result == list_result::kAccepted && state.cur >= 0 && state.cur <= state.last)
-      chosen = state.cur < static_cast<int>(backups.size())
-                   ? backups[static_cast<std::size_t>(state.cur)].fileName
-                   : configurationFile;
-  }
-  CloseWindow(d);
-  saved.Restore();
+    SavedLineBuffer saved(d);
+    d.ui.clearLines();
+    const std::string pick(1, static_cast<char>(list_mark::kPickField));
+    for (std::size_t i = 0; i < backups.size(); ++i) {
+      const BackupName& b = backups[i];
+      d.ui.setLine(static_cast<int>(i), pick + " " + b.dateText + "  " + b.timeText + "  " +
+                                            BackupVersion(d.machine.files, b.fileName) + " ");
+    }
+    // The configuration's values as uploaded come last: older than any backup of a run.
+    if (haveConfiguration)
+      d.ui.setLine(static_cast<int>(backups.size()), pick + " " + configurationFile + " ");
+    OpenWindow(d, kRestoreLeft, kRestoreTop, kRestoreRight, kRestoreBottom, colour::kWhite,
+               colour::kBlue, true, "Restore Backup", " ~Enter~-Compare  ~Esc~-Back", kSingleFrame);
+    ListState state;
+    state.x = kRestoreLeft + 2;
+    state.y = kRestoreTop + 1;
+    state.width = kRestoreRight - kRestoreLeft - 4;
+    state.span = kRestoreBottom - kRestoreTop - 2;
+    state.attr = 0x1F;
+    state.fieldAttr = 0x1F;
+    state.last = static_cast<std::int16_t>(backups.size() - (haveConfiguration ? 0 : 1));
+    const ListItems items = LineBufferItems(d.ui);
+    {
+      SelectionList list(d, state, items);
+      list.Run(state, items);
+      if (state.result == list_result::kAccepted && state.cur >= 0 && state.cur <= state.last)
+        chosen = state.cur < static_cast<int>(backups.size())
+                     ? backups[static_cast<std::size_t>(state.cur)].fileName
+                     : configurationFile;
+    }
+    CloseWindow(d);
+  }  // the caller's lines are back before the compare screen fills them
   if (chosen == configurationFile) {
     CompareWithConfigurationFile(d, chosen);
   } else if (!chosen.empty()) {

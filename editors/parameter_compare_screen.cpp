@@ -74,7 +74,6 @@ void ShowWriteReport(EditorContext& d, const std::vector<std::string>& report) {
   for (std::size_t i = 0; i < lines.size(); ++i) d.ui.setLine(static_cast<int>(i), lines[i]);
   ShowTextBox(d, kCompareReportColumn, kCompareReportRows, kCompareReportAttribute, "Write Report",
               "  what the converter took");
-  saved.Restore();
 }
 
 void OpenCompareWindow(EditorContext& d, std::string_view wantedName) {
@@ -194,7 +193,6 @@ bool CompareAndWrite(EditorContext& d, const ParameterSide& wanted, std::string_
     list.ResetRowCache();
   }
   CloseWindow(d);
-  saved.Restore();
   return anyWritten;
 }
 

@@ -124,7 +124,6 @@ void ShowHelp(UiContext& d, std::string_view topic) {
     ShowTextBox(d, x, 10, 0x1F, "Infobox", "");
     SwapGraphicsText(d);
   }
-  saved.Restore();
 }
 
 }  // namespace durnax
