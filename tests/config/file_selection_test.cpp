@@ -263,7 +263,8 @@ TEST(FileOperations, MenuGeometryAndEveryEntryReturns) {
   Durnax& d = f.d();
   // Without a trace store the trace entries say so and return.
   f.watchFor("no trace store (not enough extended memory)");
-  f.feed({"3", "Esc", "4", "Esc", "5", "6"});
+  // The chooser of "Document Parameter" is left with Esc.
+  f.feed({"3", "Esc", "4", "Esc", "5", "Esc", "6"});
   EXPECT_THROW(FileOperationsMenu(d), ProgramHalt);
   EXPECT_TRUE(f.saw("no trace store (not enough extended memory)"));
   EXPECT_TRUE(f.screenHas("File Operations"));

@@ -107,9 +107,12 @@ TEST(ConfigUpload, DisplaySettingsFollowTheNameAcrossUploads) {
   EXPECT_EQ(d.config.variableDefs[1].scaleMax.toDouble(), 123.0);
   EXPECT_EQ(d.config.variableDefs[1].instrA, 3);
 
-  f.ui.feed({"x"});  // a key typed meanwhile is discarded at the end of the upload
+  // A key typed meanwhile is left for the screen that waits for keys after the upload (the
+  // automatic upload on the link's return must not swallow it).
+  f.ui.feed({"x"});
   ReadConfiguration(d);
-  EXPECT_FALSE(f.machine().keyWaiting());
+  ASSERT_TRUE(f.machine().keyWaiting());
+  EXPECT_EQ(f.machine().waitKey().ascii, 'x');
   EXPECT_EQ(d.config.variableDefs[1].scaleMax.toDouble(), 123.0);
   EXPECT_EQ(d.config.variableDefs[1].instrA, 3);
   EXPECT_EQ(d.config.variableDefs[1].sendFast, 1);
