@@ -72,7 +72,7 @@ TEST_F(ShellJobsEndToEnd, TheFourJobsWithTheirExitStatuses) {
   EXPECT_NE(out().find("Nothing written"), std::string::npos) << out();
   EXPECT_FALSE(std::filesystem::exists(dir / "BACKUP"));
 
-  EXPECT_EQ(job(port, "--write-params TRUCK.PAR --yes"), 1) << err();
+  EXPECT_EQ(job(port, "--write-params TRUCK.PAR --yes TRUCK"), 1) << err();
   const std::string report = out();
   EXPECT_NE(report.find("Backup BACKUP/TRUCK-"), std::string::npos) << report;
   EXPECT_NE(report.find("  3  SPD_LIMIT_SLOW: written"), std::string::npos) << report;

@@ -79,6 +79,9 @@ void TcpLinkEndToEnd::ReadsTheConfiguration(const std::vector<std::string>& opti
                                  "key Esc\n"
                                  "wait-text \"Quit DURNAX?  <Y> <N>\"\n"
                                  "key y\n"
+                                 // The configuration read is not saved: the program asks.
+                                 "wait-text \"Save configuration?\"\n"
+                                 "key n\n"
                                  "wait 2s\n"
                                  "expect-text \"never reached\"\n");
   EXPECT_EQ(status, 0) << ReadFile(dir_ / "err.txt");

@@ -175,6 +175,9 @@ TEST(ConfigUploadScreen, HeaderShowsTheVersionAndTheIndicatorFollowsTheLink) {
   EXPECT_FALSE(h.program().config.resyncPending);
   h.press("Esc");
   h.press("y");
+  // The configuration read is not saved: the program asks first.
+  ASSERT_TRUE(h.waitForText("Save configuration?"));
+  h.press("n");
   EXPECT_TRUE(h.ended());
   EXPECT_FALSE(h.machine().timer.installed());
 }
