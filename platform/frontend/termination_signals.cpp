@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include "platform/frontend/restore_actions.h"
 #include "platform/pc/machine.h"
 
 namespace durnax {
@@ -12,7 +13,6 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // A signal handler reaches only static storage; there is one per process.
 struct SignalState {
   volatile sig_atomic_t pending = 0;
-  void (*volatile emergencyAction)() = nullptr;
 };
 
 SignalState& State() {
@@ -26,7 +26,7 @@ void OnTermination(int sig) {
     s.pending = sig;
     return;
   }
-  if (void (*action)() = s.emergencyAction) action();
+  RunRestoreActions();
   signal(sig, SIG_DFL);
   raise(sig);
 }
@@ -69,10 +69,6 @@ void InstallTerminationSignals() {
 
 int PendingTerminationSignal() {
   return State().pending;
-}
-
-void SetTerminationEmergencyAction(void (*action)()) {
-  State().emergencyAction = action;
 }
 
 std::unique_ptr<Frontend> HaltOnTerminationSignals(std::unique_ptr<Frontend> inner) {

@@ -9,12 +9,11 @@ namespace durnax {
 // a shell expects of a process ended by that signal (128 + its number), so that scripts and
 // service managers can tell a kill from a quit. The handler only notes the signal; the
 // program halts at its next yield point. A second signal while the first has not got
-// through yet runs the emergency action (the terminal put back) and ends the process at once.
+// through yet runs the restore actions (restore_actions.h: the terminal and the serial line
+// put back) and ends the process at once.
 void InstallTerminationSignals();
 // The signal noted and not yet taken (0: none).
 int PendingTerminationSignal();
-// Called from the signal handler on a second signal; must be async-signal-safe.
-void SetTerminationEmergencyAction(void (*action)());
 
 // The exit status of a process ended by signal `sig`.
 constexpr int ExitStatusForSignal(int sig) {

@@ -9,10 +9,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/frontend/restore_actions.h"
+
 namespace durnax {
 namespace {
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kSlots = 4;
 
 // Signal handlers reach only static storage, so the saved settings live here.
@@ -29,8 +30,7 @@ struct Saved {
 
 struct Guards {
   Saved slots[kSlots];
-  bool handlersInstalled = false;
-  struct sigaction previous[NSIG] = {};
+  int restoreHandles[kSlots] = {-1, -1, -1, -1};
 };
 
 Guards& TheGuards() {
@@ -55,24 +55,8 @@ void RestoreSlot(Saved& s) {
   }
 }
 
-void OnCrash(int sig) {
-  Guards& g = TheGuards();
-  for (Saved& s : g.slots) RestoreSlot(s);
-  // Whatever handled the signal before (the terminal's restore) runs next.
-  sigaction(sig, &g.previous[sig], nullptr);
-  raise(sig);
-}
-
-void InstallHandlers(Guards& g) {
-  if (g.handlersInstalled) return;
-  for (int sig : kCrashSignals) {
-    struct sigaction action {};
-    action.sa_handler = OnCrash;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(sig, &action, &g.previous[sig]);
-  }
-  g.handlersInstalled = true;
+void RestoreFromSignal(void* slot) {
+  RestoreSlot(*static_cast<Saved*>(slot));
 }
 
 }  // namespace
@@ -101,8 +85,8 @@ SerialLineGuard::SerialLineGuard(int fd, const std::string& latencyTimer) {
       s.latencyLength = value.size();
     }
   }
-  InstallHandlers(g);
   s.armed = 1;
+  g.restoreHandles[slot_] = AddRestoreAction(RestoreFromSignal, &s);
 }
 
 SerialLineGuard::~SerialLineGuard() {
@@ -111,7 +95,10 @@ SerialLineGuard::~SerialLineGuard() {
 
 void SerialLineGuard::restore() {
   if (slot_ < 0) return;
-  RestoreSlot(TheGuards().slots[slot_]);
+  Guards& g = TheGuards();
+  RestoreSlot(g.slots[slot_]);
+  RemoveRestoreAction(g.restoreHandles[slot_]);
+  g.restoreHandles[slot_] = -1;
   slot_ = -1;
 }
 

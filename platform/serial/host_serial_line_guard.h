@@ -8,8 +8,9 @@ namespace durnax {
 
 // How a serial device was set before the program took it: its termios settings, the
 // driver's flags (low latency) and an adapter's latency timer. Put back when the line
-// closes, and from the handler of a crash signal when the program dies with the line open,
-// so that neither the adapter nor the system keeps the program's settings.
+// closes, and from the restore registry's signal handlers (restore_actions.h) when the program
+// dies with the line open, so that neither the adapter nor the system keeps the program's
+// settings.
 class SerialLineGuard {
  public:
   // Records the device's settings now; `latencyTimer` is the adapter's sysfs file (or

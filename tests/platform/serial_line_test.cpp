@@ -16,6 +16,7 @@
 #include "platform/serial/host_serial_tcp.h"
 #include "platform/serial/host_serial_termios.h"
 #include "platform/serial/tcp_stream.h"
+#include "tests/harness/pseudo_terminal.h"
 
 namespace durnax {
 namespace {
@@ -173,22 +174,7 @@ TEST(TcpSerialBackend, ARefusedConnectionIsToldOnceAndRetriedQuietly) {
   EXPECT_EQ(notices[0], expected);
 }
 
-// A pseudo-terminal pair standing in for a serial device; the master is closed at the end.
-struct PseudoTerminal {
-  PseudoTerminal() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master >= 0 && (grantpt(master) != 0 || unlockpt(master) != 0)) {
-      close(master);
-      master = -1;
-    }
-    if (master >= 0) slave = ptsname(master);
-  }
-  ~PseudoTerminal() {
-    if (master >= 0) close(master);
-  }
-  int master = -1;
-  std::string slave;
-};
+using testing::PseudoTerminal;
 
 TEST(TermiosSerialBackend, WorksOnAPseudoTerminal) {
   const PseudoTerminal pty;
@@ -225,13 +211,8 @@ TEST(TermiosSerialBackend, WorksOnAPseudoTerminal) {
   EXPECT_NE(error.find("not a serial device"), std::string::npos) << error;
 }
 
-// The settings of a terminal line that tell raw from cooked.
 std::tuple<tcflag_t, tcflag_t, tcflag_t> Mode(const std::string& device) {
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY);
-  termios t{};
-  tcgetattr(fd, &t);
-  close(fd);
-  return {t.c_iflag, t.c_cflag & ~static_cast<tcflag_t>(CBAUD | CIBAUD), t.c_lflag};
+  return testing::TerminalMode(device);
 }
 
 TEST(TermiosSerialBackend, PutsTheDevicesSettingsBackOnCloseAndOnACrash) {

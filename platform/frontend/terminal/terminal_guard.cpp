@@ -6,13 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/frontend/termination_signals.h"
+#include "platform/frontend/restore_actions.h"
 
 namespace durnax {
 namespace {
-
-// SIGINT, SIGTERM and SIGHUP halt the program (termination_signals.h); these end it at once.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // Signal handlers can only reach static storage, so the one terminal of the process keeps
 // its restore state here; only the frontend that owns the terminal arms it.
@@ -24,9 +21,10 @@ struct Guard {
   termios saved{};
   char leave[128] = {};
   std::size_t leaveLength = 0;
-  bool handlersInstalled = false;
+  int restoreHandle = -1;
+  bool resizeHandlerInstalled = false;
   bool atExitRegistered = false;
-  struct sigaction previous[NSIG] = {};
+  struct sigaction previousResize = {};
 };
 
 Guard& TheGuard() {
@@ -48,26 +46,12 @@ void RestoreNow() {
   if (g.termiosFd >= 0) tcsetattr(g.termiosFd, TCSANOW, &g.saved);
 }
 
-void Reraise(int sig) {
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void OnCrash(int sig) {
+void RestoreFromSignal(void*) {
   RestoreNow();
-  Reraise(sig);
 }
 
 void OnResize(int) {
   TheGuard().resized = 1;
-}
-
-void Install(int sig, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(sig, &action, &TheGuard().previous[sig]);
 }
 
 void RestoreAtExit() {
@@ -85,26 +69,29 @@ void ArmTerminalGuard(int termiosFd, const termios* saved, int outputFd, std::st
   std::copy_n(leave.data(), g.leaveLength, g.leave);
   g.resized = 0;
   g.armed = 1;
-  SetTerminationEmergencyAction(RestoreNow);
+  if (g.restoreHandle < 0) g.restoreHandle = AddRestoreAction(RestoreFromSignal, nullptr);
   if (!g.atExitRegistered) {
     std::atexit(RestoreAtExit);
     g.atExitRegistered = true;
   }
-  if (!g.handlersInstalled) {
-    for (int sig : kCrashSignals) Install(sig, OnCrash);
-    Install(SIGWINCH, OnResize);
-    g.handlersInstalled = true;
+  if (!g.resizeHandlerInstalled) {
+    struct sigaction action {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, &g.previousResize);
+    g.resizeHandlerInstalled = true;
   }
 }
 
 void ReleaseTerminalGuard() {
   Guard& g = TheGuard();
-  SetTerminationEmergencyAction(nullptr);
   RestoreNow();
-  if (!g.handlersInstalled) return;
-  for (int sig : kCrashSignals) sigaction(sig, &g.previous[sig], nullptr);
-  sigaction(SIGWINCH, &g.previous[SIGWINCH], nullptr);
-  g.handlersInstalled = false;
+  RemoveRestoreAction(g.restoreHandle);
+  g.restoreHandle = -1;
+  if (!g.resizeHandlerInstalled) return;
+  sigaction(SIGWINCH, &g.previousResize, nullptr);
+  g.resizeHandlerInstalled = false;
 }
 
 bool TakeTerminalResize() {
