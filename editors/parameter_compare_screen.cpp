@@ -1,6 +1,8 @@
 #include "editors/parameter_compare_screen.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editors/editor_context.h"
@@ -37,9 +39,10 @@ constexpr int kCompareNoteColumn = 40;
 constexpr int kCompareNoteRow = 12;
 constexpr std::int64_t kCompareNoteMs = 1000;
 
-std::string Column(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
+std::string Column(std::string_view text, std::size_t width) {
+  std::string column(width, ' ');
+  text.copy(column.data(), std::min(width, text.size()));
+  return column;
 }
 
 bool Writable(const ParameterDifference& diff) {
