@@ -81,8 +81,6 @@ class Machine {
   // Drops the keys typed so far. Unlike a poll, this is no wait for input: a script types
   // nothing here, so its next key is kept for the next wait.
   void discardTypedKeys();
-  // A key script drives the program: nobody reads a box that waits for a key.
-  bool scripted() const { return script_ != nullptr; }
   // The BIOS tick count at 0040:006C.
   std::uint32_t biosTicks();
 
