@@ -13,13 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fuzz/program_run.h"
+#include "tests/harness/file_text.h"
 
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)());
 
@@ -56,11 +55,6 @@ constexpr const char* kConfigurationKinds[] = {"CFV", "CFP", "CFF", "ERR", "DAT"
 long long Setting(const char* name, long long fallback) {
   const char* value = std::getenv(name);
   return value ? std::atoll(value) : fallback;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string RandomKeyScript(std::mt19937& rng, int seed, int keys) {
@@ -100,10 +94,10 @@ ProgramRun SeededRun(int seed, int keys) {
     const std::filesystem::path corpus = std::filesystem::path(DURNAX_SOURCE_DIR) / "fuzz/corpus";
     for (const char* kind : kConfigurationKinds)
       run.files.emplace_back(std::string("DEFAULT.") + kind,
-                             ReadBytes(corpus / kind / (std::string("DEFAULT.") + kind)));
-    run.files[0].second =
-        ReadBytes(std::filesystem::path(DURNAX_GENERATED_DATA_DIR) / "examples/DEFAULT.CFV");
-    run.files.emplace_back("RUN.TRC", ReadBytes(corpus / "TRC" / "RUN.TRC"));
+                             testing::ReadFile(corpus / kind / (std::string("DEFAULT.") + kind)));
+    run.files[0].second = testing::ReadFile(std::filesystem::path(DURNAX_GENERATED_DATA_DIR) /
+                                            "examples/DEFAULT.CFV");
+    run.files.emplace_back("RUN.TRC", testing::ReadFile(corpus / "TRC" / "RUN.TRC"));
     if (seed % 4 == 1) {
       for (int n = 1 + static_cast<int>(rng() % 8); n > 0; --n) {
         std::string& bytes = run.files[rng() % std::size(kConfigurationKinds)].second;
@@ -112,7 +106,8 @@ ProgramRun SeededRun(int seed, int keys) {
     }
   }
   run.script = RandomKeyScript(rng, seed, keys);
-  // Three thousand keys a typist's gap apart, and the waits between them.
+  // A screen looks for keys all the time; a minute of the program's clock without a look
+  // is a hang.
   run.limit = 60 * kMicrosPerSecond;
   return run;
 }
