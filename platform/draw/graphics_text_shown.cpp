@@ -1,5 +1,7 @@
 #include "platform/draw/graphics_text_shown.h"
 
+#include <cstdint>
+
 #include "platform/draw/graphics_library.h"
 
 namespace durnax {
@@ -7,26 +9,30 @@ namespace {
 
 constexpr int kGlyph = 8;
 
-// One bit per pixel: covered by a shown glyph of a newer text.
+// One bit per pixel, as the planes hold them: covered by a shown glyph of a newer text.
 class Claims {
  public:
   bool taken(int x, int y) const {
     if (x < 0 || y < 0 || x >= VgaPlanes::kWidth || y >= VgaPlanes::kHeight) return false;
-    return bits_[index(x, y)];
+    return (bits_[static_cast<std::size_t>(y) * kRowBytes + x / 8] & (0x80 >> (x % 8))) != 0;
   }
+  // The glyph cell with its top-left pixel at (x, y).
   void take(int x, int y) {
-    for (int r = 0; r < kGlyph; ++r)
-      for (int c = 0; c < kGlyph; ++c)
-        if (x + c >= 0 && y + r >= 0 && x + c < VgaPlanes::kWidth && y + r < VgaPlanes::kHeight)
-          bits_[index(x + c, y + r)] = true;
+    const int byte = x >= 0 ? x / 8 : -((7 - x) / 8);
+    const int shift = x - byte * 8;
+    const unsigned wide = 0xFFu << (8 - shift);
+    for (int r = y; r < y + kGlyph; ++r) {
+      if (r < 0 || r >= VgaPlanes::kHeight) continue;
+      for (int b = 0; b < 2; ++b)
+        if (byte + b >= 0 && byte + b < kRowBytes)
+          bits_[static_cast<std::size_t>(r) * kRowBytes + byte + b] |=
+              static_cast<std::uint8_t>(b == 0 ? wide >> 8 : wide & 0xFF);
+    }
   }
 
  private:
-  static std::size_t index(int x, int y) {
-    return static_cast<std::size_t>(y) * VgaPlanes::kWidth + static_cast<std::size_t>(x);
-  }
-  std::vector<bool> bits_ =
-      std::vector<bool>(static_cast<std::size_t>(VgaPlanes::kWidth) * VgaPlanes::kHeight);
+  static constexpr int kRowBytes = VgaPlanes::kWidth / 8;
+  std::vector<std::uint8_t> bits_ = std::vector<std::uint8_t>(VgaPlanes::kPlaneBytes);
 };
 
 }  // namespace

@@ -440,9 +440,10 @@ std::string ShownAfterAnswer(const std::string& answer, std::vector<KeyPair>* ty
       if (!answered && shown.find("\x1b[c") != std::string::npos) {
         answered = true;
         shown.clear();
-        if (!answer.empty())
+        if (!answer.empty()) {
           EXPECT_EQ(write(master, answer.data(), answer.size()),
                     static_cast<ssize_t>(answer.size()));
+        }
       }
     }
   });
@@ -485,8 +486,9 @@ TEST(TerminalProbe, PicturesOnlyWhereTheTerminalSaysItShowsThem) {
     std::vector<KeyPair> typed;
     const std::string shown = ShownAfterAnswer(c.answer, &typed);
     EXPECT_NE(shown.find(c.shows), std::string::npos);
-    const bool symbols = std::string(c.shows) == "Motor speed";
-    EXPECT_EQ(shown.find("\x1b_Ga=T") == std::string::npos, symbols);
+    const std::string shows = c.shows;
+    EXPECT_EQ(shown.find("\x1b_Ga=T") != std::string::npos, shows.starts_with("\x1b_G"));
+    EXPECT_EQ(shown.find("\x1bPq") != std::string::npos, shows == "\x1bPq");
     // A key typed before the answer is kept, the answer itself is no key.
     EXPECT_EQ(typed.size(), c.answer[0] == 'x' ? 1u : 0u);
   }

@@ -22,9 +22,9 @@ TEST(PictureLayout, AsLargeAsFitsWithItsAspectCentred) {
     int left, top, width, height;
   } cases[] = {
       {160, 50, 2.0, 13, 0, 133, 50},  // rows limit: 50 rows of 9.6 pixels
-      {80, 25, 2.0, 6, 0, 67, 25},        {80, 60, 2.0, 0, 15, 80, 30},  // columns limit
-      {200, 60, 2.5, 20, 0, 160, 60},                                    // cells of 8x20 pixels
-      {1000, 400, 2.0, 180, 0, 640, 400},  // never more cells than pixels
+      {80, 25, 2.0, 6, 0, 67, 25},         {80, 60, 2.0, 0, 15, 80, 30},  // columns limit
+      {200, 50, 2.5, 16, 0, 167, 50},                                     // cells of 8x20 pixels
+      {1000, 400, 2.0, 180, 12, 640, 375},  // never more cells than pixels
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
@@ -68,7 +68,9 @@ TEST(SymbolPicture, ThinLinesSurviveAndOnlyTouchedCellsAreRedrawn) {
     for (int c = 0; c < layout.columns; ++c)
       EXPECT_EQ(ColoursOf(cells.at(c, lineRow)), (std::set<int>{0, 14})) << c;
     for (int r = 0; r < layout.rows; ++r)
-      if (r != lineRow) EXPECT_EQ(ColoursOf(cells.at(lineColumn, r)), (std::set<int>{0, 14})) << r;
+      if (r != lineRow) {
+        EXPECT_EQ(ColoursOf(cells.at(lineColumn, r)), (std::set<int>{0, 14})) << r;
+      }
     EXPECT_EQ(ColoursOf(cells.at(0, 0)), std::set<int>{0});
 
     // A bright bar of a few pixels: the cells it touches change, the rest stay as they were.
@@ -80,8 +82,11 @@ TEST(SymbolPicture, ThinLinesSurviveAndOnlyTouchedCellsAreRedrawn) {
       for (int c = 0; c < layout.columns; ++c) {
         const bool touched = c >= layout.columnOf(500) && c <= layout.columnOf(520) &&
                              r >= layout.rowOf(300) && r <= layout.rowOf(330);
-        if (!touched) EXPECT_EQ(cells.at(c, r), before.at(c, r)) << c << "," << r;
-        if (touched) EXPECT_TRUE(ColoursOf(cells.at(c, r)).count(9)) << c << "," << r;
+        if (touched) {
+          EXPECT_TRUE(ColoursOf(cells.at(c, r)).count(9)) << c << "," << r;
+        } else {
+          EXPECT_EQ(cells.at(c, r), before.at(c, r)) << c << "," << r;
+        }
       }
   }
 }
@@ -109,13 +114,13 @@ TEST(PlaceTexts, TextsThePictureStillShowsStandAsCharacters) {
     const PictureLayout layout = LayOutPicture(columns, rows, 2.0);
     TerminalGrid grid;
     grid.resize(columns, rows);
+    for (TerminalCell& cell : grid.cells) cell.ch = U'#';
     PlaceTexts(vga, FindLegibleTexts(vga), layout, grid);
     const int nameRow = layout.top + layout.rowOf(108), valueRow = layout.top + layout.rowOf(128);
     const int start = layout.left + layout.columnOf(104);
     EXPECT_EQ(RowText(grid, nameRow).find("Motor speed"), start) << RowText(grid, nameRow);
     // The padding blanks no picture: the value starts at its first glyph.
-    EXPECT_EQ(RowText(grid, valueRow).find("1234 rpm"), start + 2) << RowText(grid, valueRow);
-    EXPECT_EQ(RowText(grid, valueRow).find("1234 rpm "), std::string::npos);
+    EXPECT_EQ(RowText(grid, valueRow).find("#1234 rpm#"), start + 1) << RowText(grid, valueRow);
     const TerminalCell& m = grid.at(start, nameRow);
     EXPECT_EQ(m.fg, 0);
     EXPECT_EQ(m.bg, 7);

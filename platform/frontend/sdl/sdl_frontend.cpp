@@ -111,8 +111,10 @@ class SdlFrontend : public Frontend {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
       scale = WindowScaleFor(usable.w, usable.h, kTextImageWidth, kTextImageHeight);
+    // At least as high as the graphics screen, which then needs no shrinking.
     window_ = SDL_CreateWindow("DURNAX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kTextImageWidth * scale, kTextImageHeight * scale,
+                               kTextImageWidth * scale,
+                               std::max(kTextImageHeight * scale, VgaPlanes::kHeight),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) return fail(error, "SDL window: ");
     SDL_SetWindowMinimumSize(window_, kTextImageWidth, kTextImageHeight);

@@ -28,21 +28,15 @@ std::array<std::uint8_t, 16> ShownColours(const VgaPlanes& vga) {
   return shown;
 }
 
-// The palette entry closest to a colour the matcher chose (0xRRGGBB).
-std::uint8_t NearestEntry(const VgaPlanes& vga, int packed) {
-  const int r = (packed >> 16) & 0xFF, g = (packed >> 8) & 0xFF, b = packed & 0xFF;
-  int best = 0;
-  long bestDistance = -1;
-  for (int i = 0; i < 16; ++i) {
-    const VgaPlanes::Rgb& c = vga.palette[i];
-    long dr = r - Dac6To8(c.r), dg = g - Dac6To8(c.g), db = b - Dac6To8(c.b);
-    long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
-      best = i;
-      bestDistance = d;
-    }
-  }
-  return static_cast<std::uint8_t>(best);
+// Of two palette entries the one closer to a colour the matcher chose (0xRRGGBB).
+std::uint8_t Closer(const VgaPlanes& vga, int packed, std::uint8_t a, std::uint8_t b) {
+  const int r = (packed >> 16) & 0xFF, g = (packed >> 8) & 0xFF, bl = packed & 0xFF;
+  auto distance = [&](std::uint8_t entry) {
+    const VgaPlanes::Rgb& c = vga.palette[entry];
+    const long dr = r - Dac6To8(c.r), dg = g - Dac6To8(c.g), db = bl - Dac6To8(c.b);
+    return dr * dr + dg * dg + db * db;
+  };
+  return distance(b) < distance(a) ? b : a;
 }
 
 // The colour around a glyph: its first clear pixel in the row below the capitals, else in
@@ -166,6 +160,12 @@ bool SymbolPicture::update(const VgaPlanes& vga) {
   if (!whole) {
     constexpr int kRowBytes = VgaPlanes::kWidth / 8;
     for (int y = 0; y < VgaPlanes::kHeight; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * kRowBytes;
+      bool rowSame = true;
+      for (int p = 0; p < 4 && rowSame; ++p)
+        rowSame = std::equal(&vga.planes[p][start], &vga.planes[p][start] + kRowBytes,
+                             &(*shown_)[p][start]);
+      if (rowSame) continue;
       const int row = layout_.rowOf(y);
       for (int i = 0; i < kRowBytes; ++i) {
         const int index = y * kRowBytes + i;
@@ -207,6 +207,9 @@ void SymbolPicture::renderSpan(const VgaPlanes& vga, int row, int first, int las
   const std::size_t stride = static_cast<std::size_t>(count) * kWork * 3;
   pixels.assign(stride * kWork, 0);
   const int y0 = layout_.rowStart[row], y1 = layout_.rowStart[row + 1];
+  // Per cell its most common colour and the most common other one: the colours the
+  // symbol is shown in, whatever blend the matcher reports.
+  std::vector<std::pair<std::uint8_t, int>> pairs(static_cast<std::size_t>(count));
   for (int c = first; c <= last; ++c) {
     const int x0 = layout_.columnStart[c], x1 = layout_.columnStart[c + 1];
     std::array<int, 16> count16{};
@@ -214,6 +217,7 @@ void SymbolPicture::renderSpan(const VgaPlanes& vga, int row, int first, int las
       for (int x = x0; x < x1; ++x) ++count16[vga.pixel(x, y)];
     const auto common = static_cast<std::uint8_t>(std::max_element(count16.begin(), count16.end()) -
                                                   count16.begin());
+    std::array<int, 16> other{};
     for (int v = 0; v < kWork; ++v) {
       const int ya = y0 + v * (y1 - y0) / kWork;
       const int yb = std::max(ya + 1, y0 + (v + 1) * (y1 - y0) / kWork);
@@ -223,6 +227,7 @@ void SymbolPicture::renderSpan(const VgaPlanes& vga, int row, int first, int las
         std::uint8_t colour = common;
         for (int y = ya; y < yb && colour == common; ++y)
           for (int x = xa; x < xb && colour == common; ++x) colour = vga.pixel(x, y);
+        ++other[colour];
         const VgaPlanes::Rgb& rgb = vga.palette[colour];
         std::uint8_t* p = &pixels[v * stride + ((c - first) * kWork + u) * 3];
         p[0] = Dac6To8(rgb.r);
@@ -230,6 +235,10 @@ void SymbolPicture::renderSpan(const VgaPlanes& vga, int row, int first, int las
         p[2] = Dac6To8(rgb.b);
       }
     }
+    other[common] = 0;
+    const auto second = std::max_element(other.begin(), other.end()) - other.begin();
+    pairs[static_cast<std::size_t>(c - first)] = {
+        common, other[second] > 0 ? static_cast<int>(second) : -1};
   }
   ChafaCanvas* canvas = renderer_->canvas(count);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, pixels.data(), count * kWork, kWork,
@@ -240,8 +249,17 @@ void SymbolPicture::renderSpan(const VgaPlanes& vga, int row, int first, int las
     gint fg = 0, bg = 0;
     chafa_canvas_get_colors_at(canvas, c - first, 0, &fg, &bg);
     cell.ch = chafa_canvas_get_char_at(canvas, c - first, 0);
-    cell.fg = shown[NearestEntry(vga, fg)];
-    cell.bg = shown[NearestEntry(vga, bg)];
+    const auto [common, second] = pairs[static_cast<std::size_t>(c - first)];
+    std::uint8_t fgEntry = common, bgEntry = common;
+    if (second >= 0) {
+      const auto two = static_cast<std::uint8_t>(second);
+      fgEntry = Closer(vga, fg, common, two);
+      bgEntry = Closer(vga, bg, common, two);
+      // A thin line blends into its background; it is still the line's colour.
+      if (fgEntry == bgEntry) fgEntry = bgEntry == common ? two : common;
+    }
+    cell.fg = shown[fgEntry];
+    cell.bg = shown[bgEntry];
     cell.blink = false;
     // A cell of one colour is a blank: the same on every terminal and font.
     if (cell.fg == cell.bg || cell.ch == U' ') {
