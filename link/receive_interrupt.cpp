@@ -1,6 +1,7 @@
 #include "link/receive_interrupt.h"
 
 #include "link/link_context.h"
+#include "protocol/frame_headers.h"
 
 namespace durnax {
 namespace {
@@ -13,8 +14,8 @@ constexpr std::int16_t kLineErrorLimit = 30;
 
 // Variable frames, the status frame and parameter frames have a fixed, short length; every
 // other header starts a long reply.
-bool IsShortFrame(std::uint16_t header) {
-  return header <= 223 || header == 232 || header >= 252;
+bool IsShortFrame(std::uint16_t h) {
+  return h <= header::kLastVariable || h == header::kStatus || h >= header::kParameter;
 }
 
 void DataByte(LinkContext& d, std::uint8_t byte) {
@@ -53,10 +54,11 @@ void EndFrame(LinkContext& d) {
     return static_cast<std::uint16_t>(l.shortFrame[i] | (l.shortFrame[i + 1] << 8));
   };
   const bool shortFrame = IsShortFrame(h);
-  const std::uint16_t needed = h >= 252 ? 3 : 2;
+  const std::uint16_t needed =
+      h >= header::kParameter ? header::kParameterFrameBytes : header::kValueFrameBytes;
   const bool sound = !l.frameDamaged && (!shortFrame || l.frameIndex == needed);
   if (!sound) ++l.droppedFrames;
-  if (h >= 252) {
+  if (h >= header::kParameter) {
     if (!sound) return;
     int number = l.shortFrame[0] + 256 * (h & 3);
     if (number >= Configuration::kParameters) number = 0;
@@ -66,9 +68,11 @@ void EndFrame(LinkContext& d) {
   }
   ++l.framesSinceSend;
   if (!sound) return;
-  if (h <= 223 || h == 232) c.variableValues[h] = static_cast<std::int16_t>(word(0));
-  if (h > 223) {
-    if (h == 234) l.header234Seen = true;
+  if (h <= header::kLastVariable || h == header::kStatus) {
+    c.variableValues[h] = static_cast<std::int16_t>(word(0));
+  }
+  if (h > header::kLastVariable) {
+    if (h == header::kTraceEnd) l.header234Seen = true;
     CompleteReply(d);
   } else if (c.CaptureFlag) {
     AppendTraceRecord(d.link, TraceRecord{h, c.variableValues[h], d.link.TraceClock});

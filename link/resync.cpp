@@ -1,10 +1,10 @@
 #include "link/resync.h"
 
-#include "link/commands.h"
 #include "link/config_upload.h"
 #include "link/link_context.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
+#include "protocol/commands.h"
 #include "ui/screen.h"
 
 namespace durnax {

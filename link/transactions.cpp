@@ -1,8 +1,8 @@
 #include "link/transactions.h"
 
-#include "link/commands.h"
 #include "link/link_context.h"
 #include "link/uart_driver.h"
+#include "protocol/commands.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
 

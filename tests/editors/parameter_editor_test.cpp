@@ -6,11 +6,11 @@
 
 #include "app/durnax.h"
 #include "editors/parameter_line.h"
-#include "link/commands.h"
 #include "link/config_upload.h"
 #include "link/parameter_exchange.h"
 #include "platform/frontend/key_script.h"
 #include "platform/real6/number_format.h"
+#include "protocol/commands.h"
 #include "sim/converter.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
