@@ -18,7 +18,7 @@ constexpr const char* kStateTexts[4] = {"< running >", "< stopped >", "< trigger
 
 // Without the fast timer the idle poll watches the link itself, once per clock tick.
 void DebugWatchdog(Durnax& d) {
-  std::uint32_t now = d.machine.biosTicks();
+  std::uint32_t now = d.machine.yieldBiosTicks();
   if (now == d.ui.watchdogTick) return;
   if (d.link.rxInterruptCount == d.ui.watchdogRxCount) {
     if (!d.config.linkSilent) Beep(d);
@@ -34,10 +34,10 @@ void DebugWatchdog(Durnax& d) {
 
 void RecoveryStep(Durnax& d) {
   if (d.ui.startingUp) return;
-  std::uint32_t now = d.machine.biosTicks();
+  std::uint32_t now = d.machine.yieldBiosTicks();
   if (now - d.ui.lastResyncTick > 4) {
     Resync(d);
-    d.ui.lastResyncTick = d.machine.biosTicks();
+    d.ui.lastResyncTick = d.machine.yieldBiosTicks();
   }
 }
 
@@ -51,7 +51,7 @@ void DrawStatus(Durnax& d) {
     text = d.link.lineErrorCount > 10 ? "< Baudrate not OK  >" : "< Communication OK >";
   } else if (si.mode == 2) {
     haveText = false;
-    if (d.machine.biosTicks() % 5 == 0) {
+    if (d.machine.yieldBiosTicks() % 5 == 0) {
       int state = 0;
       if (ReadRunState(d, state)) {
         text = kStateTexts[state < 3 ? state : 3];

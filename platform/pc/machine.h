@@ -78,8 +78,12 @@ class Machine {
   bool keyWaiting();
   // Waits for a key and takes it from the queue.
   KeyPair waitKey();
-  // The BIOS tick count at 0040:006C.
-  std::uint32_t biosTicks();
+  // Yields (interrupts run, input is taken, a halt may be thrown), then reads the BIOS tick
+  // count at 0040:006C, as a DOS program's read of it lets the timer interrupt in.
+  std::uint32_t yieldBiosTicks();
+  // The BIOS tick count at the time up to which interrupts have been delivered, without
+  // yielding: a plain read that lets no character or tick in.
+  std::uint32_t deliveredBiosTicks() const { return BiosTicksAt(deliveredUntil_); }
 
   // True while an interrupt handler runs: yield points inside handlers do nothing.
   bool inInterrupt() const { return inInterrupt_; }
