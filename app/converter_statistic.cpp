@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "app/durnax.h"
-#include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/transactions.h"
 #include "link/uart_driver.h"
 #include "platform/real6/number_format.h"
+#include "protocol/commands.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/durnax.h"
-#include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/transactions.h"
 #include "platform/real6/number_format.h"
+#include "protocol/commands.h"
 #include "ui/help_viewer.h"
 #include "ui/key_input.h"
 #include "ui/menu.h"

@@ -19,7 +19,7 @@ constexpr const char* kStateTexts[4] = {"< running >", "< stopped >", "< trigger
 
 // Without the fast timer the idle poll watches the link itself, once per clock tick.
 void DebugWatchdog(Durnax& d) {
-  std::uint32_t now = d.machine.biosTicks();
+  std::uint32_t now = d.machine.yieldBiosTicks();
   if (now == d.ui.watchdogTick) return;
   if (d.link.rxInterruptCount == d.ui.watchdogRxCount) {
     if (!d.config.linkSilent) Beep(d);
@@ -35,16 +35,16 @@ void DebugWatchdog(Durnax& d) {
 
 void RecoveryStep(Durnax& d) {
   if (d.ui.startingUp) return;
-  std::uint32_t now = d.machine.biosTicks();
+  std::uint32_t now = d.machine.yieldBiosTicks();
   if (now - d.ui.lastResyncTick > 4) {
     Resync(d);
-    d.ui.lastResyncTick = d.machine.biosTicks();
+    d.ui.lastResyncTick = d.machine.yieldBiosTicks();
   }
 }
 
 // "< Config retry 8s >": the seconds until the next attempt to read the configuration.
 std::string ConfigRetryText(Durnax& d) {
-  const auto left = static_cast<std::int32_t>(d.config.configRetryDue - d.machine.biosTicks());
+  const auto left = static_cast<std::int32_t>(d.config.configRetryDue - d.machine.yieldBiosTicks());
   const int seconds = left <= 0 ? 0 : static_cast<int>(left * 10 / 182 + 1);
   return "< Config retry " + std::to_string(seconds) + "s >";
 }
@@ -61,7 +61,7 @@ void DrawStatus(Durnax& d) {
     text = d.link.lineErrorCount > 10 ? "< Baudrate not OK  >" : "< Communication OK >";
   } else if (si.mode == 2) {
     haveText = false;
-    if (d.machine.biosTicks() % 5 == 0) {
+    if (d.machine.yieldBiosTicks() % 5 == 0) {
       int state = 0;
       if (ReadRunState(d, state)) {
         text = kStateTexts[state < 3 ? state : 3];

@@ -38,7 +38,7 @@ void InitTextUserInterface(Durnax& d) {
   d.ui.graphicsSaveDepth = 0;
   d.ui.graphicsWindowSaved.clear();
   d.ui.screenSaveBlock = XmsAllocate(d, 64);
-  d.ui.lastResyncTick = d.machine.biosTicks();
+  d.ui.lastResyncTick = d.machine.yieldBiosTicks();
   d.ui.watchdogRxCount = 0;
   d.link.ringFirstHalfFull = false;
   d.link.ringSecondHalfFull = false;

@@ -15,7 +15,6 @@
 #include "editors/parameter_compare.h"
 #include "editors/parameter_compare_screen.h"
 #include "editors/parameter_file.h"
-#include "link/commands.h"
 #include "link/config_upload.h"
 #include "link/converter_queries.h"
 #include "link/line_connection.h"
@@ -26,6 +25,7 @@
 #include "platform/bytes/cp437.h"
 #include "platform/pc/serial_backend.h"
 #include "platform/real6/number_format.h"
+#include "protocol/commands.h"
 #include "trace/pc_timer.h"
 #include "ui/conversions.h"
 

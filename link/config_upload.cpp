@@ -2,12 +2,13 @@
 
 #include <string_view>
 
-#include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/definition_parser.h"
 #include "link/link_context.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
+#include "protocol/commands.h"
+#include "ui/key_input.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/windows.h"

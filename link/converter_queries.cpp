@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "link/commands.h"
 #include "link/link_context.h"
 #include "link/transactions.h"
 #include "platform/bytes/little_endian.h"
 #include "platform/real6/decimal_text.h"
+#include "protocol/commands.h"
+#include "protocol/frame_headers.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
 
@@ -23,7 +24,6 @@ constexpr std::uint8_t kFirstCounterBlock = 101;  // 'e'
 constexpr std::uint8_t kLastCounterBlock = 118;   // 'v'
 constexpr int kBlockBytes = 16;
 constexpr int kCountersPerBlock = 15;
-constexpr int kEepromStatusVariable = 232;
 constexpr int kEepromStatusPauseMs = 100;
 constexpr std::uint8_t kInfoTextEnd = 0xFF;
 constexpr int kMaxInfoBlockBytes = 256;
@@ -171,11 +171,11 @@ void ReadErrorSequence(LinkContext& d) {
 
 std::uint8_t ReadEepromStatus(LinkContext& d) {
   // A status that does not come must not pass for one that came earlier.
-  d.config.variableValues[kEepromStatusVariable] = 0;
+  d.config.variableValues[header::kStatus] = 0;
   SetCommand(d, command::kEepromStatus);
   SendOnly(d);
   d.screen.delay(kEepromStatusPauseMs);
-  return static_cast<std::uint8_t>(d.config.variableValues[kEepromStatusVariable] & 0xFF);
+  return static_cast<std::uint8_t>(d.config.variableValues[header::kStatus] & 0xFF);
 }
 
 std::string ReadInfoText(LinkContext& d) {

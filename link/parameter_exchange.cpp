@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "link/commands.h"
 #include "link/link_context.h"
 #include "link/transactions.h"
+#include "protocol/commands.h"
 #include "ui/message_box.h"
 
 namespace durnax {

@@ -1,6 +1,7 @@
 #include "link/receive_interrupt.h"
 
 #include "link/link_context.h"
+#include "protocol/frame_headers.h"
 
 namespace durnax {
 namespace {
@@ -13,8 +14,8 @@ constexpr std::int16_t kLineErrorLimit = 30;
 
 // Variable frames, the status frame and parameter frames have a fixed, short length; every
 // other header starts a long reply.
-bool IsShortFrame(std::uint16_t header) {
-  return header <= 223 || header == 232 || header >= 252;
+bool IsShortFrame(std::uint16_t h) {
+  return h <= header::kLastVariable || h == header::kStatus || h >= header::kParameter;
 }
 
 void DataByte(LinkContext& d, std::uint8_t byte) {
@@ -53,10 +54,11 @@ void EndFrame(LinkContext& d) {
     return static_cast<std::uint16_t>(l.shortFrame[i] | (l.shortFrame[i + 1] << 8));
   };
   const bool shortFrame = IsShortFrame(h);
-  const std::uint16_t needed = h >= 252 ? 3 : 2;
+  const std::uint16_t needed =
+      h >= header::kParameter ? header::kParameterFrameBytes : header::kValueFrameBytes;
   const bool sound = !l.frameDamaged && (!shortFrame || l.frameIndex == needed);
   if (!sound) ++l.droppedFrames;
-  if (h >= 252) {
+  if (h >= header::kParameter) {
     if (!sound) return;
     int number = l.shortFrame[0] + 256 * (h & 3);
     if (number >= Configuration::kParameters) number = 0;
@@ -69,16 +71,16 @@ void EndFrame(LinkContext& d) {
   if (!sound) return;
   // Without a checksum, a stray header and two stray bytes make a well-formed variable frame.
   // A number the configuration names nothing under can only be such a forgery.
-  if (h <= 223 && c.variableDefs[h].name.empty()) {
+  if (h <= header::kLastVariable && c.variableDefs[h].name.empty()) {
     ++l.unknownVariableFrames;
     return;
   }
-  if (h <= 223 || h == 232) {
+  if (h <= header::kLastVariable || h == header::kStatus) {
     c.variableValues[h] = static_cast<std::int16_t>(word(0));
     c.valueReceived[h] = true;
   }
-  if (h > 223) {
-    if (h == 234) l.header234Seen = true;
+  if (h > header::kLastVariable) {
+    if (h == header::kTraceEnd) l.header234Seen = true;
     CompleteReply(d);
   } else if (c.CaptureFlag && h != 0) {
     // A record of the spare variable 0 would read as the empty record that ends a page's

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "link/commands.h"
 #include "link/config_upload.h"
 #include "link/link_context.h"
 #include "link/parameter_exchange.h"
 #include "link/transactions.h"
+#include "protocol/commands.h"
 #include "ui/screen.h"
 
 namespace durnax {
@@ -25,14 +25,14 @@ void ScheduleRetry(LinkContext& d) {
   c.configRetryPause = c.configRetryPause == 0
                            ? kFirstRetryPauseTicks
                            : std::min(2 * c.configRetryPause, kLongestRetryPauseTicks);
-  c.configRetryDue = d.machine.biosTicks() + c.configRetryPause;
+  c.configRetryDue = d.machine.yieldBiosTicks() + c.configRetryPause;
   DrawHeaderLine(d);
 }
 
 bool RetryWaiting(LinkContext& d) {
   const Configuration& c = d.config;
   return c.configRetryPause != 0 &&
-         static_cast<std::int32_t>(d.machine.biosTicks() - c.configRetryDue) < 0;
+         static_cast<std::int32_t>(d.machine.yieldBiosTicks() - c.configRetryDue) < 0;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "link/transactions.h"
 
-#include "link/commands.h"
 #include "link/link_context.h"
 #include "link/uart_driver.h"
+#include "protocol/commands.h"
 #include "ui/message_box.h"
 #include "ui/windows.h"
 
@@ -23,14 +23,6 @@ constexpr std::uint32_t kMaxReplyCharacters =
 // ends sooner.
 constexpr Micros kPollPause = 200;
 
-// The tick count as the wait loop reads it: without yielding, so that between the reply's
-// end and the test of its checksum no further character is taken, and at the time up to
-// which the characters have been counted, so that a program not scheduled for a while does
-// not take the characters still waiting for a silence.
-std::uint16_t Ticks(LinkContext& d) {
-  return static_cast<std::uint16_t>(BiosTicksAt(d.machine.deliveredUntil()));
-}
-
 }  // namespace
 
 void SetCommand(LinkContext& d, std::uint8_t code, std::initializer_list<std::uint8_t> args) {
@@ -50,7 +42,11 @@ void Transact(LinkContext& d, bool showBox, std::string_view text) {
   LinkState& l = d.link;
   l.transactionFailed = false;
   d.machine.yield();
-  std::uint16_t start = Ticks(d);
+  // The loop reads the tick count without yielding, so that between the reply's end and the
+  // test of its checksum no further character is taken, and at the time up to which the
+  // characters have been counted, so that a program not scheduled for a while does not take
+  // the characters still waiting for a silence.
+  std::uint16_t start = static_cast<std::uint16_t>(d.machine.deliveredBiosTicks());
   std::uint16_t count = l.rxInterruptCount;
   std::uint16_t seen = count;
   std::uint32_t received = 0;
@@ -59,7 +55,7 @@ void Transact(LinkContext& d, bool showBox, std::string_view text) {
   if (showBox) OpenMessageBox(d, 40, 15, "   " + std::string(text) + "    ", "Receive Data", "");
   for (;;) {
     bool done = l.replyComplete;
-    const std::uint16_t now = Ticks(d);
+    const std::uint16_t now = static_cast<std::uint16_t>(d.machine.deliveredBiosTicks());
     const std::uint16_t elapsed = static_cast<std::uint16_t>(now - start);
     received += static_cast<std::uint16_t>(l.rxInterruptCount - seen);
     seen = l.rxInterruptCount;

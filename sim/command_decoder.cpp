@@ -4,26 +4,26 @@ namespace durnax::sim {
 
 int CommandArgumentCount(std::uint8_t code) {
   switch (code) {
-    case 0xA5:
-    case 0xE1:
-    case 0xE5:
-    case 0xE6:
-    case 0xE8:
-    case 0xFD:
+    case command::kWake:
+    case command::kErrorSequence:
+    case command::kProgramEeprom:
+    case command::kClearErrors:
+    case command::kEepromStatus:
+    case command::kReadAllParameters:
       return 0;
-    case 0xE2:
-    case 0xE9:
-    case 0xEB:
-    case 0xED:
-    case 0xEE:
+    case command::kQuery:
+    case command::kTrace:
+    case command::kReadEeprom:
+    case command::kDefaults:
+    case command::kStatistics:
       return 1;
-    case 0xE4:
-    case 0xFC:
+    case command::kFastList:
+    case command::kReadParameter:
       return 2;
-    case 0xEA:
+    case command::kTraceSetting:
       return 3;
-    case 0xE0:
-    case 0xFE:
+    case command::kReadMemory:
+    case command::kWriteParameter:
       return 4;
     default:
       return -1;
@@ -35,12 +35,12 @@ std::optional<Command> CommandDecoder::feed(std::uint8_t byte, Micros time) {
   last_ = time;
   switch (state_) {
     case State::Idle:
-      if (byte == kEscape) state_ = State::Code;
+      if (byte == command::kEscape) state_ = State::Code;
       return std::nullopt;
     case State::Code: {
       const int n = CommandArgumentCount(byte);
       if (n < 0) {
-        state_ = byte == kEscape ? State::Code : State::Idle;
+        state_ = byte == command::kEscape ? State::Code : State::Idle;
         return std::nullopt;
       }
       current_ = Command{byte, {}};

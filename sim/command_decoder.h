@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/pc/clock.h"
+#include "protocol/commands.h"
 
 namespace durnax::sim {
 
@@ -14,8 +15,6 @@ struct Command {
   std::vector<std::uint8_t> args;
   bool operator==(const Command&) const = default;
 };
-
-constexpr std::uint8_t kEscape = 0x1B;
 
 // Number of argument bytes that follow a command code; -1 for a code the converter does
 // not know.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "protocol/commands.h"
+
 namespace durnax::sim {
 namespace {
 
@@ -61,22 +63,22 @@ Converter::Converter(ConverterDescription description, const SimOptions& options
       start_(start),
       rng_(options.seed),
       recorder_([this](int v, Micros t) { return variableRaw(v, t); }) {
-  handlers_[0xA5] = &Converter::onWake;
-  handlers_[0xE0] = &Converter::onReadMemory;
-  handlers_[0xE1] = &Converter::onErrorSequence;
-  handlers_[0xE2] = &Converter::onQuery;
-  handlers_[0xE4] = &Converter::onFastList;
-  handlers_[0xE5] = &Converter::onProgramEeprom;
-  handlers_[0xE6] = &Converter::onClearErrors;
-  handlers_[0xE8] = &Converter::onEepromStatus;
-  handlers_[0xE9] = &Converter::onTrace;
-  handlers_[0xEA] = &Converter::onTraceSetting;
-  handlers_[0xEB] = &Converter::onReadEeprom;
-  handlers_[0xED] = &Converter::onDefaults;
-  handlers_[0xEE] = &Converter::onStatisticsAndLoad;
-  handlers_[0xFC] = &Converter::onReadParameter;
-  handlers_[0xFD] = &Converter::onReadAllParameters;
-  handlers_[0xFE] = &Converter::onWriteParameter;
+  handlers_[command::kWake] = &Converter::onWake;
+  handlers_[command::kReadMemory] = &Converter::onReadMemory;
+  handlers_[command::kErrorSequence] = &Converter::onErrorSequence;
+  handlers_[command::kQuery] = &Converter::onQuery;
+  handlers_[command::kFastList] = &Converter::onFastList;
+  handlers_[command::kProgramEeprom] = &Converter::onProgramEeprom;
+  handlers_[command::kClearErrors] = &Converter::onClearErrors;
+  handlers_[command::kEepromStatus] = &Converter::onEepromStatus;
+  handlers_[command::kTrace] = &Converter::onTrace;
+  handlers_[command::kTraceSetting] = &Converter::onTraceSetting;
+  handlers_[command::kReadEeprom] = &Converter::onReadEeprom;
+  handlers_[command::kDefaults] = &Converter::onDefaults;
+  handlers_[command::kStatistics] = &Converter::onStatisticsAndLoad;
+  handlers_[command::kReadParameter] = &Converter::onReadParameter;
+  handlers_[command::kReadAllParameters] = &Converter::onReadAllParameters;
+  handlers_[command::kWriteParameter] = &Converter::onWriteParameter;
 
   transmitting_ = !options.silentStart;
   ignition_ = !options.ignitionOff;
@@ -154,7 +156,8 @@ void Converter::longReply(WireFrame& out, std::uint8_t h,
 
 void Converter::handle(const Command& c, Micros now, WireFrame& reply) {
   ++commandCounts_[c.code];
-  if (!transmitting_ && c.code != 0xA5) return;  // a converter asleep only listens for 0xA5
+  // A converter asleep only listens for the wake command.
+  if (!transmitting_ && c.code != command::kWake) return;
   const Handler h = handlers_[c.code];
   if (!h) return;
   const std::size_t before = reply.size();
@@ -188,41 +191,41 @@ void Converter::onReadMemory(const Command& c, Micros now, WireFrame& out) {
   const std::uint32_t address = c.args[0] | (c.args[1] << 8) | (c.args[2] << 16);
   std::vector<std::uint8_t> bytes;
   for (std::uint32_t i = 0; i <= c.args[3]; ++i) bytes.push_back(memoryByte(address + i, now));
-  longReply(out, 0xE0, bytes);
+  longReply(out, command::kReadMemory, bytes);
 }
 
 void Converter::onErrorSequence(const Command&, Micros, WireFrame& out) {
   std::vector<std::uint8_t> bytes(errorRing_.begin(), errorRing_.end());
   bytes.push_back(errorRingOldest_);
-  longReply(out, 0xE1, bytes);
+  longReply(out, command::kErrorSequence, bytes);
 }
 
 void Converter::onQuery(const Command& c, Micros now, WireFrame& out) {
   const std::uint8_t sub = c.args[0];
   const ConverterDescription& d = description_;
   switch (sub) {
-    case 0x01:
-      longReply(out, 0xE2, TextBytes(sub, d.variableText));
+    case command::kVariableDefinitions:
+      longReply(out, command::kQuery, TextBytes(sub, d.variableText));
       break;
-    case 0x02:
-      longReply(out, 0xE2, TextBytes(sub, d.softwareVersion));
+    case command::kVersion:
+      longReply(out, command::kQuery, TextBytes(sub, d.softwareVersion));
       break;
-    case 0x03:
-      longReply(out, 0xE2, TextBytes(sub, d.errorText));
+    case command::kErrorDefinitions:
+      longReply(out, command::kQuery, TextBytes(sub, d.errorText));
       break;
-    case 0x04:
-      longReply(out, 0xE2, TextBytes(sub, d.cswVersion));
+    case command::kCswVersion:
+      longReply(out, command::kQuery, TextBytes(sub, d.cswVersion));
       break;
-    case 0x06:
-      longReply(out, 0xE2, TextBytes(sub, d.toolVersion));
+    case command::kToolVersion:
+      longReply(out, command::kQuery, TextBytes(sub, d.toolVersion));
       break;
-    case 0x07:
-      longReply(out, 0xE2, TextBytes(sub, d.formatText));
+    case command::kFormatDefinitions:
+      longReply(out, command::kQuery, TextBytes(sub, d.formatText));
       break;
-    case 0x09:
-      longReply(out, 0xE2, TextBytes(sub, d.parameterText));
+    case command::kParameterDefinitions:
+      longReply(out, command::kQuery, TextBytes(sub, d.parameterText));
       break;
-    case 0x08: {
+    case command::kStatistic: {
       // Energy in 1/7680 kWh, then times in 0.1 s: operating, and the parts of it at zero
       // current and in the current ranges up to 100, 200, 300 and 400 A, which add up to it.
       static constexpr double kShare[7] = {1.07, 1.0, 0.45, 0.25, 0.18, 0.10, 0.02};
@@ -232,7 +235,7 @@ void Converter::onQuery(const Command& c, Micros now, WireFrame& out) {
         const std::uint32_t v = statisticsBase_[i] + static_cast<std::uint32_t>(tenths * kShare[i]);
         for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
       }
-      longReply(out, 0xE2, bytes);
+      longReply(out, command::kQuery, bytes);
       break;
     }
     default:
@@ -242,8 +245,8 @@ void Converter::onQuery(const Command& c, Micros now, WireFrame& out) {
 
 void Converter::onFastList(const Command& c, Micros, WireFrame&) {
   const std::uint8_t slot = c.args[0], value = c.args[1];
-  if (slot == 0xFF) {
-    fastMode_ = value == 0x01;
+  if (slot == command::kFastListControl) {
+    fastMode_ = value == command::kFastListOn;
     streamPos_ = 0;
   } else if (slot < fastSlots_.size()) {
     fastSlots_[slot] = value;
@@ -267,41 +270,41 @@ void Converter::onClearErrors(const Command&, Micros, WireFrame&) {
 }
 
 void Converter::onEepromStatus(const Command&, Micros, WireFrame& out) {
-  AppendStatusFrame(out, ignition_ ? 0xAA : 0x50);
+  AppendStatusFrame(out, ignition_ ? command::kEepromWritable : command::kIgnitionOff);
 }
 
 void Converter::onTrace(const Command& c, Micros now, WireFrame& out) {
   const std::uint8_t sub = c.args[0];
-  if (sub >= 1 && sub <= 7) {
+  if (sub >= command::kTraceFirstSetting && sub <= command::kTraceLastSetting) {
     std::vector<std::uint8_t> bytes{sub};
     const auto setting = recorder_.readSetting(sub);
     bytes.insert(bytes.end(), setting.begin(), setting.end());
-    longReply(out, 0xE9, bytes);
+    longReply(out, command::kTrace, bytes);
     return;
   }
   switch (sub) {
-    case 0x08:
-      longReply(out, 0xE9, {sub, recorder_.runState(now)});
+    case command::kTraceRunState:
+      longReply(out, command::kTrace, {sub, recorder_.runState(now)});
       break;
-    case 0x09: {
+    case command::kTraceData: {
       bool last = false;
       std::vector<std::uint8_t> bytes{sub};
       const auto block = recorder_.nextBlock(last);
       bytes.insert(bytes.end(), block.begin(), block.end());
-      longReply(out, last ? header::kTraceEnd : 0xE9, bytes);
+      longReply(out, last ? header::kTraceEnd : command::kTrace, bytes);
       break;
     }
-    case 0x0A:
+    case command::kTracePrepareRead:
       recorder_.prepareRead(now);
       break;
-    case 0x0C:
+    case command::kTraceStart:
       recorder_.start(now);
       break;
-    case 0x0D:
+    case command::kTraceStop:
       recorder_.stop(now);
       break;
     default:
-      break;  // 0x0B: settings follow
+      break;  // kTracePrepareWrite: the settings follow
   }
 }
 
@@ -315,22 +318,22 @@ void Converter::onReadEeprom(const Command& c, Micros, WireFrame& out) {
     const std::size_t a = 16u * c.args[0];
     bytes.assign(eeprom_.begin() + a, eeprom_.begin() + a + 16);
   }
-  longReply(out, 0xEB, bytes);
+  longReply(out, command::kReadEeprom, bytes);
 }
 
 void Converter::onDefaults(const Command& c, Micros, WireFrame&) {
-  if (c.args[0] != 0x12) return;
+  if (c.args[0] != command::kDefaultsKey) return;
   for (const auto& [n, p] : description_.parameters)
     ram_[n] = static_cast<std::uint16_t>(p.defaultRaw & 0xFFFF);
 }
 
 void Converter::onStatisticsAndLoad(const Command& c, Micros now, WireFrame& out) {
-  if (c.args[0] == 0x01) {
+  if (c.args[0] == command::kClearStatistic) {
     statisticsBase_.fill(0);
     statisticsSince_ = now;
     return;
   }
-  if (c.args[0] != 0x02) return;
+  if (c.args[0] != command::kControllerLoad) return;
   const double s = seconds(now);
   const double torque = std::fabs(SignalValue(Signal::TorqueActual, s));
   std::array<std::uint16_t, 16> actual{};
@@ -357,7 +360,7 @@ void Converter::onStatisticsAndLoad(const Command& c, Micros now, WireFrame& out
     PutWord(bytes, actual[i]);
   }
   for (int i = 0; i < 16; ++i) PutWord(bytes, loadMax_[i]);
-  longReply(out, 0xEE, bytes);
+  longReply(out, command::kStatistics, bytes);
 }
 
 void Converter::onReadParameter(const Command& c, Micros, WireFrame& out) {

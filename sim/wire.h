@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/frame_headers.h"
+
 namespace durnax::sim {
 
 // One character the converter puts on the line: eight data bits and the ninth bit, which
@@ -15,14 +17,6 @@ struct WireChar {
 };
 
 using WireFrame = std::vector<WireChar>;
-
-// Frame headers by kind.
-namespace header {
-constexpr std::uint8_t kLastVariable = 223;
-constexpr std::uint8_t kStatus = 232;     // short status frame (reply to 0xE8)
-constexpr std::uint8_t kTraceEnd = 234;   // last block of the fast trace recording
-constexpr std::uint8_t kParameter = 252;  // + bits 8 and 9 of the parameter number
-}  // namespace header
 
 // The byte that makes the 8-bit sum of `bytes` and itself 0.
 std::uint8_t ReplyChecksum(const std::vector<std::uint8_t>& bytes);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/transactions.h"
 #include "platform/bytes/little_endian.h"
 #include "platform/real6/number_format.h"
+#include "protocol/commands.h"
 #include "trace/slow_trace.h"
 #include "trace/trace_context.h"
 #include "trace/trace_ring.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "config/configuration.h"
-#include "link/commands.h"
 #include "link/transactions.h"
 #include "platform/bytes/little_endian.h"
 #include "platform/real6/real6.h"
+#include "protocol/commands.h"
 #include "trace/trace_context.h"
 
 namespace durnax {

@@ -51,7 +51,7 @@ int HexDigit(std::uint8_t k) {
 
 void RunMenu(UiContext& d, int x, int y, std::string_view title, std::string_view items,
              std::uint8_t& selection) {
-  std::uint32_t opened = d.machine.biosTicks();
+  std::uint32_t opened = d.machine.yieldBiosTicks();
   std::vector<std::string> labels = MenuLabels(items);
   int n = static_cast<int>(labels.size()) - 1;
 
@@ -78,7 +78,7 @@ void RunMenu(UiContext& d, int x, int y, std::string_view title, std::string_vie
     if (k == key::kEnter) return;
     if (k == key::kEsc || k == key::kCtrlC) {
       selection = 0;
-      if (d.machine.biosTicks() - opened > kEscDelayTicks) return;
+      if (d.machine.yieldBiosTicks() - opened > kEscDelayTicks) return;
       continue;
     }
     int v = HexDigit(k);

@@ -4,9 +4,9 @@
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
 #include "graphics/title_bar.h"
-#include "link/commands.h"
 #include "link/transactions.h"
 #include "platform/bytes/little_endian.h"
+#include "protocol/commands.h"
 #include "ui/key_input.h"
 #include "views/view_context.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "link/commands.h"
 #include "link/transactions.h"
+#include "protocol/commands.h"
 #include "ui/conversions.h"
 #include "ui/file_checks.h"
 #include "ui/help_viewer.h"

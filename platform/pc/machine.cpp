@@ -172,7 +172,7 @@ KeyPair Machine::waitKey() {
   return *keyboard.pop();
 }
 
-std::uint32_t Machine::biosTicks() {
+std::uint32_t Machine::yieldBiosTicks() {
   yield();
   return BiosTicksAt(clock.now());
 }

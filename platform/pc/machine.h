@@ -81,8 +81,12 @@ class Machine {
   // Drops the keys typed so far. Unlike a poll, this is no wait for input: a script types
   // nothing here, so its next key is kept for the next wait.
   void discardTypedKeys();
-  // The BIOS tick count at 0040:006C.
-  std::uint32_t biosTicks();
+  // Yields (interrupts run, input is taken, a halt may be thrown), then reads the BIOS tick
+  // count at 0040:006C, as a DOS program's read of it lets the timer interrupt in.
+  std::uint32_t yieldBiosTicks();
+  // The BIOS tick count at the time up to which interrupts have been delivered, without
+  // yielding: a plain read that lets no character or tick in.
+  std::uint32_t deliveredBiosTicks() const { return BiosTicksAt(deliveredUntil_); }
 
   // True while an interrupt handler runs: yield points inside handlers do nothing.
   bool inInterrupt() const { return inInterrupt_; }

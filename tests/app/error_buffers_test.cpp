@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/durnax.h"
-#include "link/commands.h"
 #include "link/converter_queries.h"
 #include "platform/pc/program_halt.h"
+#include "protocol/commands.h"
 #include "sim/converter.h"
 #include "tests/harness/link_fixture.h"
 

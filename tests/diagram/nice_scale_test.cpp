@@ -45,10 +45,25 @@ TEST(NiceScaleTest, AgainOnItsOwnResultWidensTheRangeAgain) {
 }
 
 TEST(NiceScaleTest, HugeAndTinyRangesEnd) {
-  for (double v : {1e30, -1e30, 1e-30}) {
-    Real6 min = 0, max = Real6::FromDouble(v), step;
+  struct Case {
+    double max;
+    double step, niceMax;
+  };
+  // 100 pixels want five ticks: a fifth of the range, the maximum one step further out
+  // (a negative one cut to a multiple).
+  const Case cases[] = {
+      {1e30, 2e29, 1.2e30},
+      {-1e30, 2e29, -1e30},
+      {1e-30, 2e-31, 1.2e-30},
+  };
+  for (const Case& c : cases) {
+    Real6 min = 0, max = Real6::FromDouble(c.max), step;
     NiceScale(100, min, max, step);
-    EXPECT_GT(step, Real6(0)) << v;
+    EXPECT_GT(step, Real6(0)) << c.max;
+    // Relative: the decades of the 6-byte real are exact to about 12 digits.
+    EXPECT_NEAR(step.toDouble() / c.step, 1.0, 1e-9) << c.max;
+    EXPECT_NEAR(max.toDouble() / c.niceMax, 1.0, 1e-9) << c.max;
+    EXPECT_EQ(min, Real6(0)) << c.max;
   }
 }
 

@@ -7,11 +7,11 @@
 
 #include "app/durnax.h"
 #include "config/physical_values.h"
-#include "link/commands.h"
 #include "link/config_upload.h"
 #include "link/parameter_exchange.h"
 #include "platform/pc/dos_files.h"
 #include "platform/real6/number_format.h"
+#include "protocol/commands.h"
 #include "sim/converter.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/link_fixture.h"

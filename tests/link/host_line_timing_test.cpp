@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
-#include "link/commands.h"
 #include "link/config_upload.h"
 #include "link/converter_queries.h"
+#include "protocol/commands.h"
 #include "sim/converter.h"
 #include "tests/harness/link_fixture.h"
 

@@ -58,12 +58,13 @@ TEST(PcTimer, ChainedTickWatchesTheLinkAndRunsAtTheBiosRate) {
   d.config.resyncPending = false;
   d.config.sendFastMode = true;
   TimerInstall(d, kFastTickDivisor);
-  const std::uint32_t bios = f.machine().biosTicks();
+  const std::uint32_t bios = f.machine().yieldBiosTicks();
   f.machine().delayMs(1000);
   // 1000 ticks of 0.99985 ms in a second, and the chained BIOS tick keeps pace with the
   // count the machine keeps.
   EXPECT_NEAR(d.link.TraceClock, 10000u, 10u);
-  EXPECT_NEAR(static_cast<double>(d.pcTimer.chainedTicks), f.machine().biosTicks() - bios, 1.0);
+  EXPECT_NEAR(static_cast<double>(d.pcTimer.chainedTicks), f.machine().yieldBiosTicks() - bios,
+              1.0);
   // Nothing arrived: the link is silent and due for re-synchronisation.
   EXPECT_TRUE(d.config.linkSilent);
   EXPECT_TRUE(d.config.resyncPending);

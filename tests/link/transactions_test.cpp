@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "link/commands.h"
 #include "link/converter_queries.h"
 #include "link/parameter_exchange.h"
+#include "protocol/commands.h"
 #include "sim/converter.h"
 #include "tests/harness/link_fixture.h"
 

@@ -12,18 +12,32 @@ namespace {
 
 using testing::UiFixture;
 
-// Runs a menu with the keys given; returns the selection, or -1 when it did not end.
+// Runs a menu with the keys given; returns the selection, or -1 when it did not end and
+// was still waiting when the keys ran out. Any other halt fails the test.
 int RunTestMenu(UiFixture& f, const std::string& items, std::uint8_t start,
                 const std::vector<std::string>& keys) {
   f.feed(keys);
   std::uint8_t selection = start;
   try {
     RunMenu(f.d(), 22, 6, "Test", items, selection);
-  } catch (const ProgramHalt&) {
+  } catch (const ProgramHalt& halt) {
+    EXPECT_EQ(halt.code, UiFixture::kOutOfKeys);
     return -1;
   }
   return selection;
 }
+
+// Notes the attributes of a menu's first two item rows whenever they change while the menu
+// waits for a key.
+class RowWatch : public UiFixture {
+ public:
+  void onInputWait(Machine& machine) override {
+    const std::pair<int, int> rows{machine.video.attribute(24, 8), machine.video.attribute(24, 9)};
+    if (seen.empty() || seen.back() != rows) seen.push_back(rows);
+    UiFixture::onInputWait(machine);
+  }
+  std::vector<std::pair<int, int>> seen;
+};
 
 TEST(Menu, MainMenuGeometryAndColours) {
   UiFixture f;
@@ -83,27 +97,36 @@ TEST(Menu, ThirteenItemsAtMostWithLowerCaseHotKeys) {
 }
 
 TEST(Menu, HighlightFollowsTheSelection) {
-  UiFixture f;
-  f.feed({"Down"});
+  RowWatch f;
+  f.feed({"Down", "Enter"});
   std::uint8_t sel = 0;
-  try {
-    RunMenu(f.d(), 22, 6, "Test", "A,B,C", sel);
-  } catch (const ProgramHalt&) {
-  }
+  // The keys end the menu: a menu that is still waiting when they run out fails here.
+  RunMenu(f.d(), 22, 6, "Test", "A,B,C", sel);
+  EXPECT_EQ(sel, 1);
+  // Item 0 highlighted, then item 1 alone; Enter leaves both rows plain.
+  const std::vector<std::pair<int, int>> want{{0x0F, 0x30}, {0x30, 0x0F}};
+  EXPECT_EQ(f.seen, want);
   const auto& v = f.machine().video;
-  EXPECT_EQ(v.attribute(24, 9), 0x0F);
   EXPECT_EQ(v.attribute(24, 8), 0x30);
+  EXPECT_EQ(v.attribute(24, 9), 0x30);
 }
 
 TEST(Menu, F10ShowsTheHelpPageNamedLikeTheTitle) {
   UiFixture f;
-  f.feed({"F10"});
+  // Lines of the "Main Menu" topic of DURNAX.HLP, which no other topic has.
+  f.watchFor(" Infobox ");
+  f.watchFor("chooses entry 0. F10 shows this help.");
+  f.watchFor("1  EDIT Display");
+  f.feed({"F10", "Esc", "Down", "Enter"});
   std::uint8_t sel = 0;
-  try {
-    RunMenu(f.d(), 22, 6, "Main Menu", "A,B", sel);
-  } catch (const ProgramHalt&) {
-  }
-  EXPECT_TRUE(f.screenHas(" Infobox "));
+  // Esc closes the help and the menu goes on: a menu still waiting when the keys run out
+  // fails here.
+  RunMenu(f.d(), 22, 6, "Main Menu", "A,B", sel);
+  EXPECT_EQ(sel, 1);
+  EXPECT_TRUE(f.saw(" Infobox "));
+  EXPECT_TRUE(f.saw("chooses entry 0. F10 shows this help."));
+  EXPECT_TRUE(f.saw("1  EDIT Display"));
+  EXPECT_FALSE(f.screenHas(" Infobox "));
 }
 
 }  // namespace

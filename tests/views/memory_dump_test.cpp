@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/durnax.h"
-#include "link/commands.h"
 #include "platform/pc/program_halt.h"
+#include "protocol/commands.h"
 #include "sim/converter.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/link_fixture.h"

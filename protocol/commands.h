@@ -3,7 +3,8 @@
 
 namespace durnax::command {
 
-// Command strings are 0x1B, a code and up to seven argument bytes.
+// What the tool sends the converter. Command strings are 0x1B, a code and up to seven
+// argument bytes; a long reply starts with the header of the command's code.
 constexpr std::uint8_t kEscape = 0x1B;
 
 constexpr std::uint8_t kWake = 0xA5;
@@ -34,6 +35,8 @@ constexpr std::uint8_t kStatistic = 0x08;
 constexpr std::uint8_t kParameterDefinitions = 0x09;
 
 // Sub-commands of kTrace: 0x01..0x07 read a fast-trace setting.
+constexpr std::uint8_t kTraceFirstSetting = 0x01;
+constexpr std::uint8_t kTraceLastSetting = 0x07;
 constexpr std::uint8_t kTraceRunState = 0x08;
 constexpr std::uint8_t kTraceData = 0x09;
 constexpr std::uint8_t kTracePrepareRead = 0x0A;
@@ -49,7 +52,7 @@ constexpr std::uint8_t kDefaultsKey = 0x12;
 constexpr std::uint8_t kClearStatistic = 0x01;
 constexpr std::uint8_t kControllerLoad = 0x02;
 
-// Status frame answers to kEepromStatus (the low byte of variableValues[232]).
+// Status frame answers to kEepromStatus (the low byte of the status frame's value).
 constexpr std::uint8_t kEepromWritable = 0xAA;
 constexpr std::uint8_t kIgnitionOff = 0x50;
 
