@@ -103,8 +103,9 @@ TEST(Menu, HighlightFollowsTheSelection) {
   // The keys end the menu: a menu that is still waiting when they run out fails here.
   RunMenu(f.d(), 22, 6, "Test", "A,B,C", sel);
   EXPECT_EQ(sel, 1);
-  // Item 0 highlighted, then item 1 alone; Enter leaves both rows plain.
-  const std::vector<std::pair<int, int>> want{{0x0F, 0x30}, {0x30, 0x0F}};
+  // Item 0 highlighted (item 1 as the window drew it), then item 1 alone; Enter leaves both
+  // rows plain.
+  const std::vector<std::pair<int, int>> want{{0x0F, 0x3F}, {0x30, 0x0F}};
   EXPECT_EQ(f.seen, want);
   const auto& v = f.machine().video;
   EXPECT_EQ(v.attribute(24, 8), 0x30);
