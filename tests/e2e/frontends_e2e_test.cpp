@@ -289,7 +289,8 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   fs::copy_file(fs::path(DURNAX_GENERATED_DATA_DIR) / "examples/DEFAULT.CFV",
                 dir_.path() / "DEFAULT.CFV", fs::copy_options::overwrite_existing);
-  std::ofstream(dir_ / "DURNAX.INI") << "BAUDRATE 115200\n";
+  // The full access level: the customer level hides some of the boxes read back below.
+  std::ofstream(dir_ / "DURNAX.INI") << "BAUDRATE 115200\nUSER SUPERUSER\n";
   using durnax::sim::Signal;
   using durnax::sim::SignalValue;
   const struct {

@@ -177,7 +177,8 @@ TEST(SdlWindow, KeepsItsSizeAcrossScreenSwitchesAndAfterAResize) {
   frontend->start(machine);
   machine.video.setCursorShape(0x20, 0);
   for (int i = 0; i < 2000; ++i) machine.video.memory[2 * i] = static_cast<std::uint8_t>(i);
-  for (int x = 0; x < 640; ++x) machine.vga.setPixel(x, x % 480, static_cast<std::uint8_t>(x % 16));
+  for (int px = 0; px < 640; ++px)
+    machine.vga.setPixel(px, px % 480, static_cast<std::uint8_t>(px % 16));
   auto settle = [&] {
     for (int i = 0; i < 10; ++i) {
       frontend->pumpInput(machine);
