@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/draw/graphics_text_log.h"
+#include "platform/pc/graphics_text_log.h"
 
 namespace durnax {
 

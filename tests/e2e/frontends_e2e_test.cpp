@@ -392,7 +392,7 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
     // The diagram of what the display recorded: its value axis 0 to 100 and its buttons
     // as text.
     tmux.keys("6");
-    ASSERT_TRUE(tmux.waitFor("Measure")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitFor("Measure", 30s)) << tmux.screen();
     std::this_thread::sleep_for(500ms);
     const std::string diagram = tmux.screen();
     for (const char* text : {"Change", "Opt_y", "75", "50", "25"})

@@ -1,5 +1,5 @@
 // The drawing library's record of its 8x8 texts: what a new text replaces, what clears it.
-#include "platform/draw/graphics_text_log.h"
+#include "platform/pc/graphics_text_log.h"
 
 #include <gtest/gtest.h>
 

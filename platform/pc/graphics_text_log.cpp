@@ -1,4 +1,4 @@
-#include "platform/draw/graphics_text_log.h"
+#include "platform/pc/graphics_text_log.h"
 
 namespace durnax {
 bool DrawnTexts::covers(int x, int y, std::size_t length, const DrawnText& old) {
