@@ -67,6 +67,15 @@ class TmuxSession {
     }
     return false;
   }
+  // Waits until the screen no longer shows `text`.
+  bool waitWithout(const std::string& text, std::chrono::milliseconds limit = 10s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (screen().find(text) == std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
 
  private:
   std::string tmux_;
@@ -285,7 +294,8 @@ bool SignalShowed(durnax::sim::Signal signal, double scale, double shift, double
 // The graphics screens in a terminal without pictures (tmux answers no picture protocol):
 // symbols, with the screens' texts as characters that capture-pane reads back. The values
 // of the instrument display are those the simulator had while the screen was shown.
-// Disabled until the diagram step opens reliably at the full access level (issue note).
+// Set aside: in the terminal the Esc that should leave the utility menu after the controller
+// load is not acted on (the check below names the step), a lost key still to be found.
 TEST_F(FrontendEndToEnd, DISABLED_GraphicsScreensInATerminalShowTheirTextsAsText) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   fs::copy_file(fs::path(DURNAX_GENERATED_DATA_DIR) / "examples/DEFAULT.CFV",
@@ -385,9 +395,13 @@ TEST_F(FrontendEndToEnd, DISABLED_GraphicsScreensInATerminalShowTheirTextsAsText
       EXPECT_GE(*maximum, level.atRest * 0.88 + extra - 0.1) << load;
       EXPECT_LE(*maximum, level.atRest * 1.5 * 1.12 + extra + torque + 0.1) << load;
     }
+    // Back through the utility menu, whose box stands over the main menu's: each Esc once
+    // the screen it leaves has gone, so that neither is taken by a screen still closing.
     tmux.keys("Escape");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(tmux.waitWithout("max.load")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitFor("Controller Load")) << tmux.screen();
     tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitWithout("Controller Load")) << tmux.screen();
     ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
 
     // The diagram of what the display recorded: its value axis 0 to 100 and its buttons
