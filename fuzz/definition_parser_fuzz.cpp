@@ -9,16 +9,14 @@
 #include <string_view>
 
 #include "config/configuration.h"
+#include "fuzz/fuzz_check.h"
 #include "link/definition_parser.h"
 #include "link/link_state.h"
 
 namespace {
 
 using namespace durnax;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 
 }  // namespace
 

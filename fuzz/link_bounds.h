@@ -1,6 +1,5 @@
 #pragma once
-#include <cstdlib>
-
+#include "fuzz/fuzz_check.h"
 #include "link/link_state.h"
 #include "link/trace_record.h"
 
@@ -13,7 +12,7 @@ inline void CheckLinkBounds(const LinkState& l) {
   const bool ok = l.frameIndex <= 6000 && l.lineErrorCount >= 0 && l.lineErrorCount <= 30 &&
                   l.receiveLength >= 0 && l.receiveLength <= 6000 &&
                   l.TraceRingIndex < kTraceRingSize && l.currentHeader <= 255;
-  if (!ok) std::abort();
+  Check(ok);
 }
 
 }  // namespace durnax::fuzz

@@ -9,15 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/frontend/terminal/terminal_keys.h"
 
 namespace {
 
 using namespace durnax;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 
 }  // namespace
 
