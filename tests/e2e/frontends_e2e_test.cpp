@@ -294,9 +294,7 @@ bool SignalShowed(durnax::sim::Signal signal, double scale, double shift, double
 // The graphics screens in a terminal without pictures (tmux answers no picture protocol):
 // symbols, with the screens' texts as characters that capture-pane reads back. The values
 // of the instrument display are those the simulator had while the screen was shown.
-// Set aside: in the terminal the Esc that should leave the utility menu after the controller
-// load is not acted on (the check below names the step), a lost key still to be found.
-TEST_F(FrontendEndToEnd, DISABLED_GraphicsScreensInATerminalShowTheirTextsAsText) {
+TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
   if (!HaveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
   fs::copy_file(fs::path(DURNAX_GENERATED_DATA_DIR) / "examples/DEFAULT.CFV",
                 dir_.path() / "DEFAULT.CFV", fs::copy_options::overwrite_existing);
@@ -304,15 +302,16 @@ TEST_F(FrontendEndToEnd, DISABLED_GraphicsScreensInATerminalShowTheirTextsAsText
   std::ofstream(dir_ / "DURNAX.INI") << "BAUDRATE 115200\nUSER SUPERUSER\n";
   using durnax::sim::Signal;
   using durnax::sim::SignalValue;
+  // Each with the step of its format in data/sim: the converter sends whole steps.
   const struct {
     const char* name;  // as the value box shows it
     Signal signal;
-    double scale, shift;
+    double scale, shift, step;
   } boxes[] = {
-      {"UPTIME", Signal::Counter, 1, 0},        {"T_AMBIEN", Signal::AmbientTemp, 1, 0},
-      {"T_HEATSI", Signal::HeatsinkTemp, 1, 0}, {"U_DC", Signal::LinkVoltage, 1, 0},
-      {"TEST_SIN", Signal::Sine, 1000, 1000},   {"ACCEL", Signal::Acceleration, 1, 0},
-      {"P_MECH", Signal::Power, 1, 0},          {"F_STATOR", Signal::Frequency, 1, 0},
+      {"UPTIME", Signal::Counter, 1, 0, 1},          {"T_AMBIEN", Signal::AmbientTemp, 1, 0, 0.5},
+      {"T_HEATSI", Signal::HeatsinkTemp, 1, 0, 0.1}, {"U_DC", Signal::LinkVoltage, 1, 0, 0.01},
+      {"TEST_SIN", Signal::Sine, 1000, 1000, 1},     {"ACCEL", Signal::Acceleration, 1, 0, 0.001},
+      {"P_MECH", Signal::Power, 1, 0, 0.01},         {"F_STATOR", Signal::Frequency, 1, 0, 0.1},
   };
   const char* otherBoxes[] = {"BRAKE_PE", "TORQUE_R", "I_D",      "I_Q",      "I_BAT", "DRIVE_ST",
                               "MODULATI", "TEST_RAM", "N_MOTOR_", "I_PHASE_", "U_D",   "U_Q",
@@ -339,9 +338,9 @@ TEST_F(FrontendEndToEnd, DISABLED_GraphicsScreensInATerminalShowTheirTextsAsText
       SCOPED_TRACE(box.name);
       const auto value = NumberUnder(lines, box.name);
       ASSERT_TRUE(value) << display;
-      // Shown with four significant digits, from a frame at most a second old; the
-      // converter started after the program.
-      const double tolerance = std::max(0.01, std::fabs(*value) * 0.001) + 0.5e-2;
+      // Sent in whole steps of its format, shown with four significant digits, from a frame
+      // at most a second old; the converter started after the program.
+      const double tolerance = box.step / 2 + std::max(0.01, std::fabs(*value) * 0.001) + 0.5e-2;
       EXPECT_TRUE(SignalShowed(box.signal, box.scale, box.shift, *value, before - 4.0 - 3.0, after,
                                box.signal == Signal::Counter ? 0.5 : tolerance))
           << *value << " at " << before << " s\n"
@@ -396,10 +395,12 @@ TEST_F(FrontendEndToEnd, DISABLED_GraphicsScreensInATerminalShowTheirTextsAsText
       EXPECT_LE(*maximum, level.atRest * 1.5 * 1.12 + extra + torque + 0.1) << load;
     }
     // Back through the utility menu, whose box stands over the main menu's: each Esc once
-    // the screen it leaves has gone, so that neither is taken by a screen still closing.
+    // the screen it leaves has gone. A menu takes an Esc as leaving only after its first
+    // five clock ticks (an Esc sooner moves the bar to item 0), so the test waits them out.
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.waitWithout("max.load")) << tmux.screen();
     ASSERT_TRUE(tmux.waitFor("Controller Load")) << tmux.screen();
+    std::this_thread::sleep_for(600ms);
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.waitWithout("Controller Load")) << tmux.screen();
     ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
