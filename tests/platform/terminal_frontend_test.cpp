@@ -260,9 +260,13 @@ TEST_F(TerminalOnPipes, GraphicsSendOnlyTheCellsThatChanged) {
   EXPECT_GT(sent().size(), 2000u);
   frontend_->present(*machine_);
   EXPECT_EQ(sent(), "");
-  // An instrument's bar grows by a band: a few cells, a few bytes.
+  // An instrument's bar grows by a band: a few cells, a few bytes, not sooner than a tenth
+  // of a second after the last picture (live values would otherwise cost a picture a frame).
   lib.setFillStyle(FillStyle::Solid, 11);
   lib.bar(330, 280, 345, 330);
+  frontend_->present(*machine_);
+  EXPECT_EQ(sent(), "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
   frontend_->present(*machine_);
   std::string step = sent();
   EXPECT_GT(step.size(), 0u);

@@ -35,7 +35,9 @@ constexpr std::chrono::milliseconds kSequenceWait{25};
 constexpr int kProbeTimeoutMs = 300;
 // A terminal that does not say its pixel size has cells about twice as high as wide.
 constexpr double kUsualCellAspect = 2.0;
-// Pictures the terminal scales itself are sent at most this often.
+// A picture that changes all the time (live values) is sent at most this often: ten
+// pictures a second read as live, and the symbols and texts of a terminal-sized picture
+// cost more than the program's own work.
 constexpr std::chrono::milliseconds kPictureInterval{100};
 
 using SteadyClock = std::chrono::steady_clock;
@@ -250,9 +252,12 @@ class TerminalFrontend : public Frontend {
   // The cells of the picture that changed, and the texts over them; the symbols are made
   // from the picture without the texts, which stand there as characters.
   void showSymbols(const VgaPlanes& vga) {
+    const auto now = SteadyClock::now();
+    if (pictureSent_ && now - lastPicture_ < kPictureInterval) return;
     const PictureLayout& where = layout();
     const bool newPicture = takeNewPicture(vga);
     if (!newPicture && textsShown_ == vga.texts.version()) return;
+    lastPicture_ = now;
     textsShown_ = vga.texts.version();
     const std::vector<LegibleText> texts = FindLegibleTexts(vga);
     if (!withoutTexts_) withoutTexts_ = std::make_unique<VgaPlanes>();
@@ -285,8 +290,7 @@ class TerminalFrontend : public Frontend {
     return true;
   }
 
-  // The whole picture as a PNG over the picture's cells; the terminal scales it. A screen
-  // that changes all the time is sent at most every kPictureInterval.
+  // The whole picture as a PNG over the picture's cells; the terminal scales it.
   void showKitty(const VgaPlanes& vga) {
     const auto now = SteadyClock::now();
     if (pictureSent_ && now - lastPicture_ < kPictureInterval) return;
