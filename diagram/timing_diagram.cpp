@@ -9,6 +9,7 @@
 #include "diagram/diagram_search.h"
 #include "diagram/measure_cursor.h"
 #include "diagram/pane_commands.h"
+#include "diagram/recorded_channels.h"
 #include "diagram/scale_file.h"
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
@@ -62,6 +63,11 @@ void OptimiseAll(DiagramContext& d) {
   DrawBar(d, kWaitBar);
   for (int i = 1; i <= d.diagram.paneCount; ++i) OptimiseY(d, i);
   ShowDiagram(d);
+}
+
+// Without panes the diagram shows what was recorded; with nothing recorded, one empty pane.
+void StartPanes(DiagramContext& d) {
+  if (!LayOutRecordedChannels(d)) AddPane(d);
 }
 
 void MainBarKey(DiagramContext& d, std::uint8_t& k) {
@@ -134,8 +140,8 @@ void SaveBarKey(DiagramContext& d, std::uint8_t k) {
         LoadScaleFile(d);
         PrepareDiagramData(d);
       });
-      // A scale file may hold no pane; the diagram then starts with one, as when opened.
-      if (s.paneCount == 0) AddPane(d);
+      // A scale file may hold no pane; the diagram then starts as when opened.
+      if (s.paneCount == 0) StartPanes(d);
       ShowDiagram(d);
       s.diagramMenu = 1;
       break;
@@ -184,7 +190,7 @@ void RunTimingDiagram(DiagramContext& d) {
   PrepareDiagramData(d);
   GraphicsStart(d);
   UseWholeScreen(d);
-  if (s.paneCount == 0) AddPane(d);
+  if (s.paneCount == 0) StartPanes(d);
   s.diagramMenu = 1;
   s.selectedPane = 1;
   ShowDiagram(d);
