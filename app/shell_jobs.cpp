@@ -279,8 +279,7 @@ class ShellJobRun {
     }
     if (!WriteWholeFile(job_.output, csv.text, error))
       return fail(shell_exit::kFileError, "cannot write " + job_.output + ": " + error);
-    SayLine(out_, "Wrote " + job_.output + ": " + std::to_string(csv.rows) + " rows of " +
-                      std::to_string(csv.variables) + " variables from " + job_.file);
+    SayLine(out_, "Wrote " + job_.output + ": " + TraceCsvSummary(csv) + " from " + job_.file);
     return shell_exit::kDone;
   }
 

@@ -57,6 +57,11 @@ std::string HeaderName(const Configuration& c, int v) {
 
 }  // namespace
 
+std::string TraceCsvSummary(const TraceCsv& csv) {
+  return std::to_string(csv.rows) + (csv.rows == 1 ? " row of " : " rows of ") +
+         std::to_string(csv.variables) + (csv.variables == 1 ? " variable" : " variables");
+}
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string out = "\"";

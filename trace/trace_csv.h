@@ -31,6 +31,9 @@ struct TraceCsv {
 TraceCsv TraceCsvText(const Configuration& c, std::span<const TraceRecord> records,
                       const TraceWindow& window = {});
 
+// What the text holds, for the note after writing it: "100 rows of 3 variables".
+std::string TraceCsvSummary(const TraceCsv& csv);
+
 // A field quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);
 

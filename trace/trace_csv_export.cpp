@@ -26,8 +26,7 @@ void ExportTraceCsv(TraceContext& d, const TraceWindow& window) {
   } while (!ConfirmOverwrite(d, name));
   d.trace.csvFileName = name;
   if (!WriteFileOrWarn(d, name, csv.text)) return;
-  ShowInfo(d, "Wrote " + name + ": " + std::to_string(csv.rows) + " rows of " +
-                  std::to_string(csv.variables) + " variables");
+  ShowInfo(d, "Wrote " + name + ": " + TraceCsvSummary(csv));
 }
 
 }  // namespace durnax

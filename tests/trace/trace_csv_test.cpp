@@ -57,8 +57,7 @@ TEST(TraceCsv, RowsPerSampleTimeWithEmptyCellsQuotedNamesAndPhysicalValues) {
             "0.1000,,,-1.2,4660\r\n"
             "0.1000,,,0.3,\r\n"
             "-1.0000,,0.0,,\r\n");
-  EXPECT_EQ(csv.rows, 4);
-  EXPECT_EQ(csv.variables, 4);
+  EXPECT_EQ(TraceCsvSummary(csv), "4 rows of 4 variables");
 }
 
 TEST(TraceCsv, AWindowKeepsTheRecordsWithinItAndTheTimesOfTheWholeRecording) {
@@ -72,6 +71,7 @@ TEST(TraceCsv, AWindowKeepsTheRecordsWithinItAndTheTimesOfTheWholeRecording) {
             "C]\r\n0.2000,1.0\r\n0.3000,1.0\r\n0.4000,1.0\r\n");
   EXPECT_EQ(TraceCsvText(c, {}).text, "Time [s]\r\n");
   EXPECT_EQ(TraceCsvText(c, {}).rows, 0);
+  EXPECT_EQ(TraceCsvSummary(TraceCsv{"", 1, 1}), "1 row of 1 variable");
 }
 
 TEST(TraceCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
