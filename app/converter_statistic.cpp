@@ -9,6 +9,7 @@
 #include "link/uart_driver.h"
 #include "platform/real6/number_format.h"
 #include "protocol/commands.h"
+#include "ui/conversions.h"
 #include "ui/key_codes.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"
@@ -66,6 +67,18 @@ std::string StatisticShareText(std::int32_t time, std::int32_t operatingTime) {
 
 std::string StatisticEnergyText(std::int32_t counter) {
   return RealText((counter / 2) / kCountsPerKwh, 10, 3) + " kWh";
+}
+
+std::vector<std::pair<std::string, std::string>> StatisticLines(
+    const std::array<std::int32_t, 7>& c) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  lines.emplace_back(Trim(std::string(kRowTexts[0])), Trim(StatisticEnergyText(c[0])));
+  for (int i = 1; i <= 6; ++i) {
+    std::string value = Trim(StatisticTimeText(c[i]));
+    if (i >= 2) value += " (" + Trim(StatisticShareText(c[i], c[1])) + ")";
+    lines.emplace_back(std::string(kRowTexts[i]), value);
+  }
+  return lines;
 }
 
 void ConverterStatistic(Durnax& d) {

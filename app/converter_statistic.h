@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace durnax {
 
@@ -17,5 +20,9 @@ void ConverterStatistic(Durnax& d);
 std::string StatisticTimeText(std::int32_t tenths);
 std::string StatisticShareText(std::int32_t time, std::int32_t operatingTime);
 std::string StatisticEnergyText(std::int32_t counter);
+// The counters as the screen lists them, one label and value text a line (blanks trimmed):
+// the energy, the operating time, then each time with its share of the operating time.
+std::vector<std::pair<std::string, std::string>> StatisticLines(
+    const std::array<std::int32_t, 7>& counters);
 
 }  // namespace durnax

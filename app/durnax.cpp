@@ -1,6 +1,7 @@
 #include "app/durnax.h"
 
 #include "app/idle_duties.h"
+#include "app/service_report.h"
 #include "sim/open_serial_backend.h"
 
 namespace durnax {
@@ -8,6 +9,7 @@ namespace durnax {
 Durnax::Durnax(Machine& m, std::vector<std::string> args)
     : DiagramContext(m), arguments(std::move(args)) {
   InstallIdleDuties(*this);
+  serviceReport = [this] { WriteServiceReport(*this); };
   // The link opens its line by name; only the program knows the in-process simulator.
   link.openLine = [this](const std::string& line, std::string& error) {
     return OpenSerialBackend(line, machine, error);

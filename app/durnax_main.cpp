@@ -80,6 +80,10 @@ const char* kUsage =
     "  --write-params FILE  list the differences; with --yes back the converter's\n"
     "                       parameters up, then write them with read-back\n"
     "  --yes                with --write-params: write\n"
+    "  --export-csv FILE.TRC [--project NAME] [-o OUT.csv]\n"
+    "                       the trace file as CSV (names, units and conversions of the\n"
+    "                       project's files; no link needed), to OUT.csv or standard\n"
+    "                       output\n"
     "\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
@@ -93,7 +97,8 @@ const char* kUsage =
     "(130), SIGHUP (129) or SIGTERM (143).\n"
     "Jobs: 0 done (compare: no differences; write: all written); 1 compare: some\n"
     "differ, write: some not written (without --yes: some differ, nothing written); 2 a\n"
-    "usage error; 4 no converter link, or the converter does not answer or stopped\n"
+    "usage error (also a trace file that cannot be read); 4 no converter link, or the converter "
+    "does not answer or stopped\n"
     "answering; 5 the file belongs to another software version; 6 a file cannot be read\n"
     "or written; 7 the backup before writing failed, nothing written.\n";
 
@@ -115,7 +120,7 @@ struct Options {
 bool SetJob(Options& o, ShellJob::Kind kind, const char* file = "") {
   if (o.job.kind != ShellJob::Kind::kNone) {
     std::cerr << "durnax: one job at a time (--read-config, --read-params, --compare, "
-                 "--write-params)\n";
+                 "--write-params, --export-csv)\n";
     return false;
   }
   o.job.kind = kind;
@@ -218,6 +223,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
                                   : a == "--compare"   ? ShellJob::Kind::kCompare
                                                        : ShellJob::Kind::kWriteParams;
       if (!SetJob(o, kind, v)) return kExitUsage;
+    } else if (a == "--export-csv") {
+      const char* v = value("a trace file");
+      if (!v || !SetJob(o, ShellJob::Kind::kExportCsv, v)) return kExitUsage;
+    } else if (a == "--project") {
+      const char* v = value("a project name");
+      if (!v) return kExitUsage;
+      o.job.project = v;
+    } else if (a == "-o" || a == "--output") {
+      const char* v = value("a file name");
+      if (!v) return kExitUsage;
+      o.job.output = v;
     } else if (a == "--yes") {
       o.job.yes = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
@@ -234,6 +250,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
 bool CheckCombination(Options& o) {
   if (o.job.yes && o.job.kind != ShellJob::Kind::kWriteParams) {
     std::cerr << "durnax: --yes goes with --write-params\n";
+    return false;
+  }
+  if ((!o.job.project.empty() || !o.job.output.empty()) &&
+      o.job.kind != ShellJob::Kind::kExportCsv) {
+    std::cerr << "durnax: --project and -o go with --export-csv\n";
+    return false;
+  }
+  if (!o.job.project.empty() && !ProjectNameProblem(o.job.project).empty()) {
+    std::cerr << "durnax: --project: " << ProjectNameProblem(o.job.project) << "\n";
     return false;
   }
   if (o.job.kind != ShellJob::Kind::kNone && (!o.ui.empty() || !o.script.empty())) {

@@ -23,10 +23,13 @@
 #include "link/transactions.h"
 #include "link/uart_driver.h"
 #include "platform/bytes/cp437.h"
+#include "platform/pc/file_output.h"
 #include "platform/pc/serial_backend.h"
 #include "platform/real6/number_format.h"
 #include "protocol/commands.h"
 #include "trace/pc_timer.h"
+#include "trace/trace_csv.h"
+#include "trace/trace_files.h"
 #include "ui/conversions.h"
 
 namespace durnax {
@@ -114,6 +117,7 @@ class ShellJobRun {
     ReadSettingsQuietly(d_, problem);
     if (!problem.empty()) return fail(shell_exit::kFileError, problem);
     d_.config.projectName = d_.arguments.empty() ? "DEFAULT" : ProjectNameArgument(d_.arguments[0]);
+    if (!job_.project.empty()) d_.config.projectName = ProjectNameArgument(job_.project);
     switch (job_.kind) {
       case Kind::kReadConfig:
         return readConfig();
@@ -122,6 +126,8 @@ class ShellJobRun {
       case Kind::kCompare:
       case Kind::kWriteParams:
         return compareOrWrite();
+      case Kind::kExportCsv:
+        return exportCsv();
       case Kind::kNone:
         break;
     }
@@ -250,6 +256,53 @@ class ShellJobRun {
     }
     if (!backUp()) return shell_exit::kBackupFailed;
     return write(diffs);
+  }
+
+  // The trace file's records with the names, units and formats of the project's files; no
+  // converter is asked. An unreadable trace file is a usage error, as a bad option is.
+  int exportCsv() {
+    JobHostFile file(job_.file);
+    std::string bytes, error;
+    if (!file.files.readAll(file.name, kLargestTraceFileBytes + 1, bytes, &error))
+      return fail(shell_exit::kUsage, "cannot read the trace file: " + error);
+    if (const std::string problem = TraceFileProblem(bytes.size()); !problem.empty())
+      return fail(shell_exit::kUsage, "cannot read " + job_.file + ": " + problem);
+    std::vector<TraceRecord> records;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size(); at += TraceRecord::kBytes)
+      records.push_back(DecodeTraceRecord(p + at));
+    if (!readProjectTables()) return shell_exit::kFileError;
+    const TraceCsv csv = TraceCsvText(d_.config, records);
+    if (job_.output.empty()) {
+      out_ << csv.text;
+      return shell_exit::kDone;
+    }
+    if (!WriteWholeFile(job_.output, csv.text, error))
+      return fail(shell_exit::kFileError, "cannot write " + job_.output + ": " + error);
+    SayLine(out_, "Wrote " + job_.output + ": " + TraceCsvSummary(csv) + " from " + job_.file);
+    return shell_exit::kDone;
+  }
+
+  // The variable and format files of the project: names, units and conversions. A missing
+  // file leaves its table at its default (variables are then named by number).
+  bool readProjectTables() {
+    const std::string& project = d_.config.projectName;
+    using Reader = void (*)(Configuration&, std::string_view);
+    const std::pair<std::string, Reader> files[] = {{project + ".CFF", ReadFormatFile},
+                                                    {project + ".CFV", ReadVariableFile}};
+    for (const auto& [name, read] : files) {
+      if (!d_.machine.files.exists(name)) {
+        SayLine(err_, "durnax: no " + name + " in the project directory");
+        continue;
+      }
+      std::string bytes, error;
+      if (!d_.machine.files.readAll(name, kVariableFileBytes + kFormatFileBytes, bytes, &error)) {
+        fail(0, error);
+        return false;
+      }
+      read(d_.config, bytes);
+    }
+    return true;
   }
 
   void listDifferences(const std::vector<ParameterDifference>& diffs) {

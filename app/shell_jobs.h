@@ -10,9 +10,13 @@ struct Durnax;
 // report on standard output, the reason for a failure on standard error, and an exit
 // status for each outcome.
 struct ShellJob {
-  enum class Kind { kNone, kReadConfig, kReadParams, kCompare, kWriteParams };
+  enum class Kind { kNone, kReadConfig, kReadParams, kCompare, kWriteParams, kExportCsv };
   Kind kind = Kind::kNone;
-  std::string file;  // the parameter file (a host path)
+  std::string file;  // the parameter file, or the trace file of --export-csv (a host path)
+  // --export-csv: the project whose configuration names the variables (empty: the
+  // program's project argument), and the CSV file (empty: standard output).
+  std::string project;
+  std::string output;
   bool yes = false;  // --write-params writes; without it only the differences are listed
 };
 

@@ -13,6 +13,7 @@ namespace durnax {
 struct TraceFileDuties {
   std::function<void()> saveTrace;  // "SAVE Trace"
   std::function<void()> loadTrace;  // "LOAD Trace"
+  std::function<void()> exportCsv;  // "Export Trace as CSV"
 };
 
 // The two documentation entries of the file operations, whose work lies on the editors'
@@ -33,6 +34,8 @@ struct ConfigContext : UiContext {
   DocumentationDuties documentation;
   // "Restore Backup", whose work lies on the editors' floor; not installed: back at once.
   std::function<void()> restoreBackup;
+  // "Service Report", whose work lies on the program's floor; not installed: back at once.
+  std::function<void()> serviceReport;
   // For the question before quitting: the tables as last saved or loaded, and the count of
   // parameter values the converter took (the link counts them) then and now.
   std::string savedConfigurationState;

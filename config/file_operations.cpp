@@ -15,10 +15,13 @@ namespace durnax {
 namespace {
 
 constexpr int kMenuColumn = 28;
-constexpr int kMenuRow = 11;
+// Row 11 until the menu had eleven entries: a row higher, its frame stays above the status
+// line on row 25.
+constexpr int kMenuRow = 10;
 constexpr std::string_view kMenuItems =
     "Main Menu,SAVE Configuration,LOAD Configuration,SAVE Trace,LOAD Trace,Document "
-    "Parameter,Document Converter,Change Project Name,Restore Backup";
+    "Parameter,Document Converter,Change Project Name,Restore Backup,Export Trace as CSV,"
+    "Service Report";
 constexpr std::string_view kProjectExtension = "CFP";
 constexpr int kProjectStrip = 4;  // ".CFP"
 
@@ -32,19 +35,16 @@ enum Item : std::uint8_t {
   kDocumentConverter = 6,
   kChangeProjectName = 7,
   kRestoreBackup = 8,
+  kExportCsv = 9,
+  kServiceReport = 10,
 };
-
-constexpr std::int64_t kConfirmationMs = 1000;
 
 }  // namespace
 
 bool SaveConfigurationAndConfirm(ConfigContext& d) {
   if (!SaveConfiguration(d)) return false;
   // The user sees under which name the files went.
-  OpenMessageBox(d, kConfigInfoColumn, kConfigInfoRow,
-                 "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT", "Info", "");
-  d.screen.delay(kConfirmationMs);
-  CloseWindow(d);
+  ShowInfo(d, "Saved " + d.config.projectName + ".CFV, .CFP, .CFF, .ERR, .DAT");
   return true;
 }
 
@@ -89,6 +89,12 @@ void FileOperationsMenu(ConfigContext& d) {
         break;
       case kRestoreBackup:
         if (d.restoreBackup) d.restoreBackup();
+        break;
+      case kExportCsv:
+        if (d.traceFiles.exportCsv) d.traceFiles.exportCsv();
+        break;
+      case kServiceReport:
+        if (d.serviceReport) d.serviceReport();
         break;
       default:
         break;

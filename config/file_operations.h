@@ -5,8 +5,8 @@ namespace durnax {
 struct ConfigContext;
 
 // The "File Operations" menu of the main menu: saving and loading the configuration, the
-// trace files, the two documentation outputs, changing the project name and restoring a
-// backup of the converter's parameters. Runs until
+// trace files, the two documentation outputs, changing the project name, restoring a
+// backup of the converter's parameters, the trace as CSV and the service report. Runs until
 // "Main Menu" (or Esc) is chosen.
 void FileOperationsMenu(ConfigContext& d);
 

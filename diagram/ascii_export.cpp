@@ -151,12 +151,15 @@ void ExportAscii(DiagramContext& d) {
   d.diagram.exportName = name;
 
   OpenMessageBox(d, kBoxColumn, kBoxRow, "Please wait...", "Info", "");
+  std::string written;
   for (int j = 1; j <= d.diagram.paneCount && j <= kMaxPanes; ++j) {
     PaneExport pane(d, d.diagram.panes[j]);
     if (pane.empty()) continue;
     if (!WriteFileOrWarn(d, PaneFileName(name, j), pane.text())) break;
+    written += (written.empty() ? "" : ", ") + PaneFileName(name, j);
   }
   CloseWindow(d);
+  ShowInfo(d, written.empty() ? "No pane has a curve: nothing written" : "Wrote " + written);
 }
 
 }  // namespace durnax

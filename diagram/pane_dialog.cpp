@@ -152,7 +152,7 @@ void ChooseCurve(DiagramContext& d, PaneDialogData& p, int k) {
   std::uint16_t chosen = 0;
   const std::vector<VariableChoice> choices = VariableChoices(d.config);
   const int column = p.fieldTable[k].position + p.listState.x;
-  if (SelectVariable(d, column, name, chosen, choices))
+  if (SelectVariable(d, column, name, chosen, choices, true))
     p.work.curves[k + 1] = static_cast<std::int16_t>(chosen);
 }
 

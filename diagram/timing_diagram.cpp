@@ -1,5 +1,6 @@
 #include "diagram/timing_diagram.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "config/file_selection.h"
@@ -9,10 +10,12 @@
 #include "diagram/diagram_search.h"
 #include "diagram/measure_cursor.h"
 #include "diagram/pane_commands.h"
+#include "diagram/recorded_channels.h"
 #include "diagram/scale_file.h"
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
 #include "platform/bytes/cp437.h"
+#include "trace/trace_csv_export.h"
 #include "trace/trace_files.h"
 #include "ui/help_viewer.h"
 #include "ui/key_codes.h"
@@ -25,6 +28,9 @@ constexpr std::string_view kMainBar = "Change,Add,Delete,Time,Opt_y,Save,Measure
 constexpr std::string_view kSaveBar = "saveTrace,saveScale,saveBoth,Loadtrace,saveASCII";
 constexpr std::string_view kMeasureBar = "\x18 \x19 \x1A \x1B,mAx,mIn";
 constexpr std::string_view kWaitBar = "Wait";
+// On either bar: the values of the time the panes show as a CSV file. No button names it;
+// the help page does.
+constexpr std::uint8_t kExportKey = 'X';
 
 void DrawBar(DiagramContext& d, std::string_view bar) {
   UseWholeScreen(d);
@@ -62,6 +68,21 @@ void OptimiseAll(DiagramContext& d) {
   DrawBar(d, kWaitBar);
   for (int i = 1; i <= d.diagram.paneCount; ++i) OptimiseY(d, i);
   ShowDiagram(d);
+}
+
+// Without panes the diagram shows what was recorded; with nothing recorded, one empty pane.
+void StartPanes(DiagramContext& d) {
+  if (!LayOutRecordedChannels(d)) AddPane(d);
+}
+
+// The time the panes show, from the earliest start to the latest end.
+TraceWindow ShownWindow(const DiagramState& s) {
+  TraceWindow w{true, s.panes[1].timeStart, s.panes[1].timeEnd};
+  for (int i = 2; i <= s.paneCount; ++i) {
+    w.from = std::min(w.from, s.panes[i].timeStart);
+    w.to = std::max(w.to, s.panes[i].timeEnd);
+  }
+  return w;
 }
 
 void MainBarKey(DiagramContext& d, std::uint8_t& k) {
@@ -134,8 +155,8 @@ void SaveBarKey(DiagramContext& d, std::uint8_t k) {
         LoadScaleFile(d);
         PrepareDiagramData(d);
       });
-      // A scale file may hold no pane; the diagram then starts with one, as when opened.
-      if (s.paneCount == 0) AddPane(d);
+      // A scale file may hold no pane; the diagram then starts as when opened.
+      if (s.paneCount == 0) StartPanes(d);
       ShowDiagram(d);
       s.diagramMenu = 1;
       break;
@@ -184,7 +205,7 @@ void RunTimingDiagram(DiagramContext& d) {
   PrepareDiagramData(d);
   GraphicsStart(d);
   UseWholeScreen(d);
-  if (s.paneCount == 0) AddPane(d);
+  if (s.paneCount == 0) StartPanes(d);
   s.diagramMenu = 1;
   s.selectedPane = 1;
   ShowDiagram(d);
@@ -199,6 +220,9 @@ void RunTimingDiagram(DiagramContext& d) {
     } else if (k == key::kF3) {
       s.markersOn = !s.markersOn;
       ShowDiagram(d);
+    } else if (k == kExportKey) {
+      OverDiagram(d, [&] { ExportTraceCsv(d, ShownWindow(s)); });
+      RewindStore(d);
     } else if (k == key::kTab) {
       SwitchMenu(d);
     } else if (k == key::kEsc) {

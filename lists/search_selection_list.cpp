@@ -60,6 +60,11 @@ void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::stri
               12 * (s_.y + s_.span) + 2);
   }
   bool found = Find();
+  bool untouched = highlightWhileEmpty_ && searchText_.empty();
+  if (untouched) {
+    ShowCursor();
+    found = true;
+  }
   bool done = false;
   while (!done) {
     LineEditor e;
@@ -70,6 +75,11 @@ void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::stri
       DrawLine(s_.cur);
       searchText_ = Cut(e.text);
       found = Find();
+      untouched = untouched && e.text.empty();
+      if (untouched) {
+        ShowCursor();
+        found = true;
+      }
     };
     bool editorDone = EditorFirstKey(d_, e);
     follow();

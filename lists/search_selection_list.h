@@ -16,12 +16,18 @@ class SearchSelectionList : public SelectionList {
   // typed text, or the text of the field picked in the list). Outcome in state.result;
   // kNoMatch for Enter in the search line while nothing matches.
   void RunSearch(ListState& state, ListItems items, std::string& text);
+  // A search line that opens empty shows the cursor on the current line, and Enter on it,
+  // still empty, accepts that line (kAccepted with an empty text). Once something was typed
+  // an empty line matches nothing again.
+  void HighlightWhileEmpty() { highlightWhileEmpty_ = true; }
 
  protected:
   bool Find() override;
 
  private:
   bool TypeAheadSearch();
+
+  bool highlightWhileEmpty_ = false;
 };
 
 // Whether `upperLine` has `upperText` at the start of a word or field: right behind a

@@ -45,7 +45,7 @@ std::string VariableListLine(std::string_view name) {
 }
 
 bool SelectVariable(UiContext& d, int column, std::string& text, std::uint16_t& variable,
-                    std::span<const VariableChoice> choices) {
+                    std::span<const VariableChoice> choices, bool emptyTakesHighlighted) {
   SavedLineBuffer saved(d);
   const bool graphics = !TextScreenShown(d);
   const std::uint16_t picture = graphics ? SaveGraphicsScreen(d) : 0;
@@ -67,12 +67,15 @@ bool SelectVariable(UiContext& d, int column, std::string& text, std::uint16_t& 
   bool chosen = false;
   {
     SearchSelectionList list(d, state, items);
+    if (emptyTakesHighlighted) list.HighlightWhileEmpty();
     for (;;) {
       list.RunSearch(state, items, text);
       if (state.result == list_result::kCancelled) break;
       if (state.result == list_result::kAccepted) {
-        variable =
-            !text.empty() && state.cur >= 0 && state.cur < count ? choices[state.cur].number : 0;
+        const bool onLine = state.cur >= 0 && state.cur < count;
+        // Accepted with an empty line only when the highlight stood on a name.
+        if (emptyTakesHighlighted && text.empty() && onLine) text = choices[state.cur].name;
+        variable = !text.empty() && onLine ? choices[state.cur].number : 0;
         chosen = true;
         break;
       }

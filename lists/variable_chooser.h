@@ -24,7 +24,11 @@ std::string VariableListLine(std::string_view name);
 //
 // True when the user chose: `variable` is the chosen number, 0 for an empty search line
 // confirmed with Enter, and `text` the chosen or typed name. False when the user cancelled.
+//
+// With `emptyTakesHighlighted`, a search line that opens empty shows the highlighted name,
+// and Enter on it, still empty, chooses that name; a line emptied by the user still chooses
+// no variable.
 bool SelectVariable(UiContext& d, int column, std::string& text, std::uint16_t& variable,
-                    std::span<const VariableChoice> choices);
+                    std::span<const VariableChoice> choices, bool emptyTakesHighlighted = false);
 
 }  // namespace durnax

@@ -1,5 +1,6 @@
 #include "trace/trace_context.h"
 
+#include "trace/trace_csv_export.h"
 #include "trace/trace_files.h"
 #include "trace/trace_pages.h"
 
@@ -13,6 +14,10 @@ TraceContext::TraceContext(Machine& m) : LinkContext(m) {
     SaveTrace(*this);
   };
   traceFiles.loadTrace = [this] { LoadTrace(*this); };
+  traceFiles.exportCsv = [this] {
+    FindTraceData(*this);
+    ExportTraceCsv(*this);
+  };
 }
 
 }  // namespace durnax

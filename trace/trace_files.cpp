@@ -25,14 +25,13 @@ void AppendPage(std::string& out, const std::array<TraceRecord, kTraceRingHalf>&
   }
 }
 
-// Why a trace data file of `size` bytes cannot be loaded; empty when it can.
+}  // namespace
+
 std::string TraceFileProblem(std::size_t size) {
   if (size > kLargestTraceFileBytes) return "larger than any trace store";
   if (size % TraceRecord::kBytes != 0) return "not a whole number of trace records";
   return "";
 }
-
-}  // namespace
 
 void LoadTraceSetFiles(TraceContext& d) {
   d.trace.slow.slowTraceState = kSlowStopped;

@@ -19,6 +19,9 @@ inline constexpr std::string_view kFastTraceSetFile = "DURNAX.TSF";
 inline constexpr std::string_view kTraceFileExtension = "TRC";
 inline constexpr std::size_t kLargestTraceFileBytes = std::size_t{kMaxTraceStoreKb} * 1024;
 
+// Why a trace data file of `size` bytes cannot be loaded; empty when it can.
+std::string TraceFileProblem(std::size_t size);
+
 // At start-up: the slow trace stopped, both set files loaded.
 void LoadTraceSetFiles(TraceContext& d);
 // A missing file gives the default set. A file that cannot be read or is shorter than a set

@@ -46,6 +46,16 @@ bool NextDataPage(TraceContext& d, bool first, bool& last) {
   return false;
 }
 
+void ForEachDataRecord(TraceContext& d, const std::function<void(const TraceRecord&)>& visit) {
+  bool last = false;
+  for (bool first = true; !last; first = false) {
+    // No data page is left once the walk reports none.
+    if (!NextDataPage(d, first, last)) break;
+    for (const TraceRecord& r : d.trace.data.page)
+      if (r.variable != 0) visit(r);
+  }
+}
+
 void FindTraceData(TraceContext& d) {
   if (!TraceStoreHeld(d)) return;
   LinkState& l = d.link;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "link/trace_record.h"
 #include "trace/trace_store_state.h"
@@ -36,6 +37,9 @@ void NextPage(TraceContext& d);
 // `first`; `last` tells whether the page is that of dataEnd. Returns whether the page
 // holds data. Without a store nothing is read: no data, and `last` is set.
 bool NextDataPage(TraceContext& d, bool first, bool& last);
+// Every record of the data last found, from dataStart to dataEnd, empty records left out.
+// The cursor is left at the end of the data.
+void ForEachDataRecord(TraceContext& d, const std::function<void(const TraceRecord&)>& visit);
 // Completes the ring's current half with empty records and stores it, then finds the data:
 // from the oldest page that holds data to the newest page. Without a store nothing changes.
 void FindTraceData(TraceContext& d);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 #include "trace/slow_trace.h"
 #include "trace/trace_pages.h"
@@ -13,7 +14,8 @@ struct TraceState {
   TraceSet fastTraceSet = DefaultTraceSet();
   SlowTraceState slow;
   TraceDataRange data;
-  bool noStoreTold = false;  // the missing store has been reported once
+  bool noStoreTold = false;           // the missing store has been reported once
+  std::string csvFileName = "TRACE";  // the name the ".CSV" chooser offers, given last time
 };
 
 }  // namespace durnax

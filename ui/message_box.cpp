@@ -30,6 +30,12 @@ void ShowWarning(UiContext& d, std::string_view message, bool wait) {
   CloseWindow(d);
 }
 
+void ShowInfo(UiContext& d, std::string_view message) {
+  OpenMessageBox(d, 40, 15, message, "Info", "");
+  d.screen.delay(1000);
+  CloseWindow(d);
+}
+
 bool AskYesNo(UiContext& d, std::string_view question) {
   OpenMessageBox(d, 40, 20, question, "Input", "~Y~es ~N~o");
   bool answer = false;

@@ -11,6 +11,8 @@ struct UiContext;
 void OpenMessageBox(UiContext& d, int centreColumn, int row, std::string_view message,
                     std::string_view title, std::string_view keyBar);
 void ShowWarning(UiContext& d, std::string_view message, bool wait);
+// An "Info" box that stands for a second: what was just done, such as the file written.
+void ShowInfo(UiContext& d, std::string_view message);
 bool AskYesNo(UiContext& d, std::string_view question);
 void Beep(UiContext& d);
 

@@ -269,7 +269,10 @@ TEST(FileOperations, MenuGeometryAndEveryEntryReturns) {
   EXPECT_TRUE(f.saw("no trace store (not enough extended memory)"));
   EXPECT_TRUE(f.screenHas("File Operations"));
   EXPECT_TRUE(f.screenHas("7  Change Project Name"));
-  EXPECT_EQ(f.machine().video.character(28, 11), 0xDA);
+  // Eleven entries: the frame starts a row higher, so that it ends above the status line.
+  EXPECT_EQ(f.machine().video.character(28, 10), 0xDA);
+  EXPECT_TRUE(f.screenHas("9  Export Trace as CSV"));
+  EXPECT_TRUE(f.screenHas("A  Service Report"));
 }
 
 TEST(FileOperations, ChangeProjectNameTakesTheNameWithoutItsExtension) {

@@ -83,7 +83,10 @@ TEST_F(AsciiExportTest, EachPaneBecomesATextFileOfRows) {
   Record(4, 21, 15000);
   Store();
   fx.ui.feed(TypedName("longname"));
+  fx.ui.watchFor("Wrote LONGNA_1.DIA, LONGNA_2.DIA");
   ExportAscii(d());
+  // The note says which files were written.
+  EXPECT_TRUE(fx.ui.saw("Wrote LONGNA_1.DIA, LONGNA_2.DIA"));
   EXPECT_EQ(d().diagram.exportName, "LONGNAME.DIA");
   EXPECT_EQ(ReadFile(fx.ui.directory() / "LONGNA_1.DIA"),
             "Time [s]\tSpeed [km/h]\tTorque [Nm]\r\n"

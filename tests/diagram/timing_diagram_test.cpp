@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -156,6 +157,61 @@ TEST_F(TimingDiagramTest, OpensWithOnePaneWhenThereIsNone) {
   EXPECT_EQ(p.yStep, Real6(25));
   EXPECT_TRUE(barShows(kMainBar));
   EXPECT_EQ(d.diagram.selectedPane, 1);
+}
+
+// With a recording and no pane the diagram shows the recorded channels at once: one pane per
+// four of them in the order they were recorded, the time axis over the recording and each
+// value axis fitted to its curves.
+TEST_F(TimingDiagramTest, OpensOnTheRecordedChannelsWhenThereIsNoPane) {
+  // Variable 1 from 0 to 2.99 s (values 0..49), then 2..6 up to 3.99 s, variable 6 highest.
+  for (int i = 0; i < 100; ++i)
+    for (int v = 2; v <= 6; ++v) {
+      AppendTraceRecord(
+          d.link, TraceRecord{static_cast<std::uint16_t>(v), static_cast<std::int16_t>(v * 100 + i),
+                              static_cast<std::uint32_t>(30000 + i * 100)});
+      FlushTraceRing(d);
+    }
+  for (int v = 1; v <= 6; ++v) d.config.variableDefs[v].name = "V" + std::to_string(v);
+  // A variable the configuration does not name gets no curve.
+  d.config.variableDefs[4].name.clear();
+  EXPECT_FALSE(run({}));
+  ASSERT_EQ(d.diagram.paneCount, 2);
+  const std::array<std::int16_t, 5> first{0, 1, 2, 3, 5}, second{0, 6, 0, 0, 0};
+  EXPECT_EQ(d.diagram.panes[1].curves, first);
+  EXPECT_EQ(d.diagram.panes[2].curves, second);
+  for (int i = 0; i <= 2; ++i) {
+    const DiagramPane& p = d.diagram.panes[i];
+    EXPECT_EQ(p.timeStart, 0) << i;
+    EXPECT_EQ(p.timeEnd, 40000) << i;  // the last record at 3.99 s
+    EXPECT_EQ(p.timeStep, 4000) << i;
+    EXPECT_EQ(p.timeUnit, 1) << i;  // seconds
+  }
+  // Pane 1 holds 0..599 and pane 2 600..699: each axis holds its values, not much more.
+  const DiagramPane& p1 = d.diagram.panes[1];
+  const DiagramPane& p2 = d.diagram.panes[2];
+  EXPECT_LE(p1.yMin, Real6(0));
+  EXPECT_GE(p1.yMax, Real6(599));
+  EXPECT_LT(p1.yMax, Real6(700));
+  EXPECT_LE(p2.yMin, Real6(600));
+  EXPECT_GT(p2.yMin, Real6(500));
+  EXPECT_GE(p2.yMax, Real6(699));
+  EXPECT_LT(p2.yMax, Real6(800));
+  // Both panes show curves beyond their legends; the rows are shared.
+  EXPECT_EQ(p1.top, 20);
+  EXPECT_EQ(p2.top, p1.bottom + 1);
+  const auto picture = diagramPicture();
+  for (const DiagramPane* p : {&p1, &p2}) {
+    int curve = 0;
+    for (int y = p->top + kLegendRows; y < p->bottom; ++y)
+      for (int x = 0; x < 640; ++x) curve += picture[y * 640 + x] == colour::kLightGreen;
+    EXPECT_GT(curve, 100);
+  }
+  // Left and opened again, the panes stay as they are.
+  EXPECT_TRUE(run({"Esc"}));
+  d.diagram.panes[1].curves[2] = 0;
+  EXPECT_FALSE(run({}));
+  EXPECT_EQ(d.diagram.paneCount, 2);
+  EXPECT_EQ(d.diagram.panes[1].curves[2], 0);
 }
 
 TEST_F(TimingDiagramTest, TheBarsAndTheirKeys) {

@@ -84,6 +84,11 @@ TEST(TimingDiagramScript, RecordedTraceShownMeasuredOptimisedSavedAndLoadedAgain
                                          "wait-text \"Timing Diagram\"\n"
                                          "key 6\n"
                                          "wait 1s\n"
+                                         // The diagram opens on the four recorded channels
+                                         // in one pane; curves 2 to 4 are taken out of it.
+                                         "png start.png\n"
+                                         "key C Down Enter Backspace Enter Down Enter "
+                                         "Backspace Enter Down Enter Backspace Enter F1\n"
                                          // The time axis: 0 to 5 s in steps of 1 s.
                                          "key T A-b Enter A-t Enter\n"
                                          "type 5\n"
@@ -135,6 +140,24 @@ TEST(TimingDiagramScript, RecordedTraceShownMeasuredOptimisedSavedAndLoadedAgain
   }
   ASSERT_GT(records.size(), 100u);
   const std::uint32_t start = records.front().time;
+
+  // Opened, the diagram showed the four channels in one pane, each curve in its colour.
+  {
+    const RgbImage opened = testing::DecodeOwnPng(Bytes(ReadFile(dir.path() / "start.png")));
+    ASSERT_EQ(opened.height, 480);
+    const auto palette = VgaPlanes::DefaultPalette();
+    for (const std::uint8_t curve :
+         {colour::kLightGreen, colour::kLightCyan, colour::kLightRed, colour::kLightMagenta}) {
+      int lit = 0;
+      for (int y = 40; y < 459; ++y)
+        for (int x = 60; x < 640; ++x) {
+          const std::uint8_t* px = opened.at(x, y);
+          lit += px[0] == Dac6To8(palette[curve].r) && px[1] == Dac6To8(palette[curve].g) &&
+                 px[2] == Dac6To8(palette[curve].b);
+        }
+      EXPECT_GT(lit, 100) << "colour " << int{curve};
+    }
+  }
 
   // The scale file: four panes, one curve each, on the time axis set with "Time".
   const std::string scale = ReadFile(dir.path() / "RUN.TIM");
