@@ -16,24 +16,13 @@
 #include "tests/harness/command_output.h"
 #include "tests/harness/durnax_run.h"
 #include "tests/harness/file_text.h"
+#include "tests/harness/slow_trace_script.h"
 #include "tests/harness/temp_dir.h"
-#include "trace/trace_set.h"
 
 namespace durnax {
 namespace {
 
 using testing::ReadFile;
-
-// Three channels, sampled every 0.1 s until stopped.
-std::string SlowTraceSet() {
-  TraceSet s = DefaultTraceSet();
-  s.channels = {2, 1, 12};  // N_MOTOR, SPEED, U_BAT
-  s.channelCount = 3;
-  s.sampleTime = 1;
-  s.triggerMode = kManualTrigger;
-  const auto b = EncodeTraceSet(s);
-  return std::string(b.begin(), b.end());
-}
 
 // The simulator's formats of the three: header, factor, offset, signed.
 struct Format {
@@ -112,25 +101,12 @@ void CompareWithRecords(const std::vector<std::vector<std::string>>& rows,
 
 TEST(CsvExport, FileOperationsDiagramAndCommandLineWriteWhatWasRecorded) {
   const testing::TempDir dir("e2e-csv");
-  testing::WriteFile(dir.path() / "DURNAX.TSS", SlowTraceSet());
+  // N_MOTOR, SPEED, U_BAT
+  testing::WriteFile(dir.path() / "DURNAX.TSS", testing::SlowTraceSetFile({2, 1, 12}));
   ASSERT_EQ(testing::RunDurnax(dir, "--link sim --read-config DEFAULT"), 0)
       << ReadFile(dir.path() / "err.txt");
-  std::ofstream(dir.path() / "s.txt") << "wait-text \"SW: <VCSW\" 30s\n"
-                                         "wait-text \"Main Menu\"\n"
-                                         "key A\n"
-                                         "wait-text \"Enhanced Trace Modes\"\n"
-                                         "key 1\n"
-                                         "wait-text \"PC long time trace\"\n"
-                                         "key F1\n"
-                                         "wait-text \"< running >\"\n"
-                                         "wait 3s\n"
-                                         "key F1\n"
-                                         "wait-text \"< stopped >\"\n"
-                                         "key Esc\n"
-                                         "wait 1s\n"
-                                         "key Esc\n"
-                                         "wait-text \"Main Menu\"\n"
-                                         "key 8\n"
+  std::ofstream(dir.path() / "s.txt") << testing::RecordSlowTraceLines(3)
+                                      << "key 8\n"
                                          "wait-text \"File Operations\"\n"
                                          "key 3\n"
                                          "type RUN\n"

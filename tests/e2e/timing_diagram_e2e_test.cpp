@@ -18,8 +18,8 @@
 #include "tests/harness/file_text.h"
 #include "tests/harness/graphics_cells.h"
 #include "tests/harness/png_image.h"
+#include "tests/harness/slow_trace_script.h"
 #include "tests/harness/temp_dir.h"
-#include "trace/trace_set.h"
 
 namespace durnax {
 namespace {
@@ -28,17 +28,6 @@ using testing::ReadFile;
 
 std::vector<std::uint8_t> Bytes(const std::string& s) {
   return std::vector<std::uint8_t>(s.begin(), s.end());
-}
-
-// The slow trace of four channels, sampled every 0.1 s until it is stopped.
-std::string SlowTraceSet() {
-  TraceSet s = DefaultTraceSet();
-  s.channels = {2, 1, 4, 12};  // N_MOTOR, SPEED, THROTTLE, U_BAT
-  s.channelCount = 4;
-  s.sampleTime = 1;
-  s.triggerMode = kManualTrigger;
-  const auto b = EncodeTraceSet(s);
-  return std::string(b.begin(), b.end());
 }
 
 // The cells of the graphics screen in a picture: the black of the read-out's text is its ink.
@@ -66,23 +55,10 @@ std::string ChangeCurve(int downs, const std::string& variable) {
 
 TEST(TimingDiagramScript, RecordedTraceShownMeasuredOptimisedSavedAndLoadedAgain) {
   const testing::TempDir dir("e2e-diagram");
-  testing::WriteFile(dir.path() / "DURNAX.TSS", SlowTraceSet());
-  std::ofstream(dir.path() / "s.txt") << "wait-text \"SW: <VCSW\" 30s\n"
-                                         "wait-text \"Main Menu\"\n"
-                                         "key A\n"
-                                         "wait-text \"Enhanced Trace Modes\"\n"
-                                         "key 1\n"
-                                         "wait-text \"PC long time trace\"\n"
-                                         "key F1\n"
-                                         "wait-text \"< running >\"\n"
-                                         "wait 4s\n"
-                                         "key F1\n"
-                                         "wait-text \"< stopped >\"\n"
-                                         "key Esc\n"
-                                         "wait 1s\n"
-                                         "key Esc\n"
-                                         "wait-text \"Timing Diagram\"\n"
-                                         "key 6\n"
+  // N_MOTOR, SPEED, THROTTLE, U_BAT
+  testing::WriteFile(dir.path() / "DURNAX.TSS", testing::SlowTraceSetFile({2, 1, 4, 12}));
+  std::ofstream(dir.path() / "s.txt") << testing::RecordSlowTraceLines(4)
+                                      << "key 6\n"
                                          "wait 1s\n"
                                          // The diagram opens on the four recorded channels
                                          // in one pane; curves 2 to 4 are taken out of it.
