@@ -7,8 +7,10 @@
 namespace durnax {
 
 // The PC timer, the trace store and the traces over the link that delivers the traced values.
-// Its constructor installs the trace files' entries of the file operations.
-struct TraceContext : LinkContext {
+// Its constructor installs the trace files' entries of the file operations. The editors stand
+// on the link beside it, so the link is a virtual base that the program holds once; the views
+// and the diagram stand on it likewise.
+struct TraceContext : virtual LinkContext {
   explicit TraceContext(Machine& m);
 
   PcTimerState pcTimer;
