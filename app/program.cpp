@@ -30,20 +30,6 @@ namespace {
 constexpr std::uint16_t kLowExtendedMemoryKb = 900;
 constexpr std::uint32_t kTraceStoreReserveKb = 256;
 
-void InitTextUserInterface(Durnax& d) {
-  DetectVideoBuffer(d);
-  CursorOff(d);
-  d.ui.screenSaveOffset = 0;
-  d.ui.openWindows.clear();
-  d.ui.graphicsSaveDepth = 0;
-  d.ui.graphicsWindowSaved.clear();
-  d.ui.screenSaveBlock = XmsAllocate(d, 64);
-  d.ui.lastResyncTick = d.machine.yieldBiosTicks();
-  d.ui.watchdogRxCount = 0;
-  d.link.ringFirstHalfFull = false;
-  d.link.ringSecondHalfFull = false;
-}
-
 void MainProgram(Durnax& d) {
   d.app.mainMenuChoice = 0;
   d.screen.noSound();
@@ -112,6 +98,8 @@ void ExtendedMemoryStartCheck(Durnax& d) {
   }
   d.traceStore.sizeKb = 1024;
   InitTextUserInterface(d);
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
 }
 
 void StartUpUnits(Durnax& d) {
