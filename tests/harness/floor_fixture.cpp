@@ -18,6 +18,12 @@ void StartFloor(StoreContext& d) {
   XmsDetect(d);
 }
 
+void StartFloor(GraphicsContext& d) {
+  StartFloor(static_cast<StoreContext&>(d));
+  PrepareGraphics(d);
+}
+
+// The screen-save block is taken before the graphics screen is prepared, as the program does.
 void StartFloor(UiContext& d) {
   StartFloor(static_cast<StoreContext&>(d));
   InitTextUserInterface(d);

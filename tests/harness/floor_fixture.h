@@ -3,6 +3,7 @@
 
 #include "config/config_context.h"
 #include "editors/editor_context.h"
+#include "graphics/graphics_context.h"
 #include "link/link_context.h"
 #include "store/store_context.h"
 #include "tests/harness/screen_fixture.h"
@@ -12,11 +13,12 @@
 namespace durnax::testing {
 
 // One floor's start-up, as the program does it for that floor and the floors below: the
-// extended memory driver found (store); the text user interface and the graphics screen
-// prepared (ui); the configuration tables initialised (config); no frame received (link);
-// the trace sets read and the PC timer reset, the store's size as the program sets it but
-// no store taken (trace); both editors' state reset (editors).
+// extended memory driver found (store); the graphics screen prepared (graphics); the text
+// user interface and the graphics screen prepared (ui); the configuration tables initialised
+// (config); no frame received (link); the trace sets read and the PC timer reset, the store's size
+// as the program sets it but no store taken (trace); both editors' state reset (editors).
 void StartFloor(StoreContext& d);
+void StartFloor(GraphicsContext& d);
 void StartFloor(UiContext& d);
 void StartFloor(ConfigContext& d);
 void StartFloor(LinkContext& d);
@@ -40,6 +42,7 @@ class FloorFixture : public ScreenFixture {
 };
 
 using StoreFixture = FloorFixture<StoreContext>;
+using GraphicsFixture = FloorFixture<GraphicsContext>;
 using UiFloorFixture = FloorFixture<UiContext>;
 using ConfigFixture = FloorFixture<ConfigContext>;
 using TraceFixture = FloorFixture<TraceContext>;
