@@ -45,6 +45,8 @@ using StoreFixture = FloorFixture<StoreContext>;
 using GraphicsFixture = FloorFixture<GraphicsContext>;
 using UiFloorFixture = FloorFixture<UiContext>;
 using ConfigFixture = FloorFixture<ConfigContext>;
+// The link floor's; LinkFixture is the whole program with a line open.
+using LinkFloorFixture = FloorFixture<LinkContext>;
 using TraceFixture = FloorFixture<TraceContext>;
 using EditorFixture = FloorFixture<EditorContext>;
 
