@@ -15,8 +15,9 @@ namespace durnax::testing {
 // One floor's start-up, as the program does it for that floor and the floors below: the
 // extended memory driver found (store); the graphics screen prepared (graphics); the text
 // user interface and the graphics screen prepared (ui); the configuration tables initialised
-// (config); no frame received (link); the trace sets read and the PC timer reset, the store's size
-// as the program sets it but no store taken (trace); both editors' state reset (editors).
+// (config); no frame received (link); the trace sets read and the PC timer reset, the
+// store's size as the program sets it but no store taken (trace); both editors' state reset
+// (editors).
 void StartFloor(StoreContext& d);
 void StartFloor(GraphicsContext& d);
 void StartFloor(UiContext& d);
