@@ -2,6 +2,7 @@
 // every line), formatting the lines alone, and redrawing every row of the list.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/durnax.h"
@@ -63,13 +64,17 @@ void BM_FormatParameterLines600(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatParameterLines600);
 
-// Constructing the list forgets what the rows show and draws all 19 of them.
+// The first run of a new list draws all 19 rows; with the cursor behind the last line it
+// finds no field and ends at once, so the run is all drawing.
 void BM_FullListRedraw(benchmark::State& state) {
   Editor e;
   BuildParameterList(e.d);
   const ListItems items = LineBufferItems(e.d.ui);
   for (auto _ : state) {
-    SelectionList list(e.d, e.d.parameterEditor.list, items);
+    SelectionList list(e.d, items);
+    ListState s = e.d.parameterEditor.list;
+    s.cur = static_cast<std::int16_t>(s.last + 1);
+    list.Run(s);
     benchmark::ClobberMemory();
   }
 }

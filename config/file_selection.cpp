@@ -140,11 +140,11 @@ bool SelectFile(ConfigContext& d, std::string& name, std::string_view extension,
   bool chosen = false;
   {
     const ListItems items = LineBufferItems(d.ui);
-    SearchSelectionList list(d, state, items);
+    SearchSelectionList list(d, items);
     std::string text = name;
     for (;;) {
       const std::string before = text;
-      list.RunSearch(state, items, text);
+      list.RunSearch(state, text);
       if (state.result == list_result::kCancelled) break;
       if (state.result == list_result::kCommand) {
         // From the list the command's text is its key; from the name line, what was typed.

@@ -12,6 +12,7 @@
 #include "diagram/time_text.h"
 #include "lists/boxed_selection_list.h"
 #include "lists/list_marks.h"
+#include "lists/list_screen.h"
 #include "lists/screen_mask.h"
 #include "lists/variable_chooser.h"
 #include "platform/real6/decimal_text.h"
@@ -244,32 +245,19 @@ void PaneDialog(DiagramContext& d, int a, std::string_view title, std::string_vi
   DrawPaneDialog(d, p);
   const ListItems items = LineBufferItems(d.ui);
   {
-    BoxedSelectionList list(d, p.listState, items);
-    for (bool done = false; !done;) {
-      p.listState.result = list_result::kCancelled;
-      const std::string text = list.Run(p.listState, items);
-      bool ends = false;
-      switch (p.listState.result) {
-        case list_result::kCancelled:
-          done = true;
-          continue;
-        case list_result::kAccepted:
-          ends = EditPaneField(d, p, text);
-          break;
-        case list_result::kCommand:
-          if (text.empty()) continue;
-          ends = PaneDialogKey(d, p, static_cast<std::uint8_t>(text[0]), a);
-          break;
-        default:
-          continue;
-      }
+    BoxedSelectionList list(d, items);
+    // After a field or a key the dialog shows the pane again; it ends (F1, a change of mode)
+    // only with a pane that passes, which then reaches the panes.
+    auto shown = [&](bool ends) {
       DrawPaneDialog(d, p);
       if (ends && ValidatePane(d, p.work) != 0) ends = false;
-      if (ends) {
-        d.diagram.panes[a] = p.work;
-        done = true;
-      }
-    }
+      if (ends) d.diagram.panes[a] = p.work;
+      return ends;
+    };
+    ListOutcomes on;
+    on.accepted = [&](std::string_view text) { return shown(EditPaneField(d, p, text)); };
+    on.command = [&](std::uint8_t code) { return shown(PaneDialogKey(d, p, code, a)); };
+    RunListScreen(list, p.listState, on);
   }
   // The window stays on the graphics screen for the caller to draw over; a window on the
   // text screen keeps a place on the window stack and is closed.

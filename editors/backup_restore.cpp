@@ -97,8 +97,8 @@ void RestoreBackup(EditorContext& d) {
     state.last = static_cast<std::int16_t>(backups.size() - (haveConfiguration ? 0 : 1));
     const ListItems items = LineBufferItems(d.ui);
     {
-      SelectionList list(d, state, items);
-      list.Run(state, items);
+      SelectionList list(d, items);
+      list.Run(state);
       if (state.result == list_result::kAccepted && state.cur >= 0 && state.cur <= state.last)
         chosen = state.cur < static_cast<int>(backups.size())
                      ? backups[static_cast<std::size_t>(state.cur)].fileName

@@ -5,53 +5,20 @@
 
 #include "config/config_files.h"
 #include "config/file_operations.h"
-#include "config/status_indicator_scope.h"
 #include "editors/display_line.h"
 #include "editors/display_rules.h"
 #include "editors/editor_context.h"
-#include "lists/selection_list.h"
+#include "editors/list_editor.h"
 #include "platform/real6/decimal_text.h"
 #include "ui/conversions.h"
-#include "ui/help_viewer.h"
 #include "ui/key_codes.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
-#include "ui/windows.h"
 
 namespace durnax {
 namespace {
 
-constexpr std::string_view kDisplayTitle = "Edit Displays";
 constexpr std::string_view kKeyBarStart = " ~F1~-SAVE_Cfg  ~F2~-LOAD_Cfg  ~F3~-Project_Name= ";
-constexpr std::size_t kDisplayTextMax = 16;
-
-// The indicator sits inside the window's last row while the editor is open.
-constexpr std::uint8_t kDisplayIndicatorMode = 0;
-constexpr std::uint8_t kDisplayIndicatorColumn = 55;
-constexpr std::uint8_t kDisplayIndicatorRow = 24;
-
-void SetDisplayGeometry(ListState& s) {
-  s.x = 5;
-  s.y = 5;
-  s.width = 70;
-  s.span = 18;
-  s.attr = 0x70;
-  s.fieldAttr = 0x70;
-}
-
-void OpenDisplayWindow(EditorContext& d) {
-  const ListState& s = d.displayEditor.list;
-  DrawBackground(d);
-  FillRow(d, TextVideo::kRows, colour::kBlue);
-  const std::string keyBar = std::string(kKeyBarStart) + d.config.projectName + " ";
-  OpenWindow(d, s.x - 2, s.y - 3, s.x + s.width + 2, s.y + s.span + 2, colour::kWhite,
-             colour::kCyan, true, kDisplayTitle, keyBar, kSingleFrame);
-  d.screen.textColor(colour::kBlack);
-  d.screen.textBackground(colour::kCyan);
-  WriteAt(d, s.x, s.y - 2, kDisplayHeading1);
-  WriteAt(d, s.x, s.y - 1, kDisplayHeading2);
-}
-
 // At the customer level the variables the list leaves out show no instruments either.
 void DropHiddenInstruments(Configuration& c) {
   if (c.userLevel < 2) return;
@@ -81,84 +48,49 @@ Real6* ScaleValue(VariableDef& def, int field) {
   }
 }
 
-// Closes the window and lines of the last build, then builds again.
-void RebuildDisplayList(EditorContext& d, SelectionList& list) {
-  CloseWindow(d);
-  BuildDisplayList(d);
-  list.ResetRowCache();
-}
-
-void RunDisplayCommandKey(EditorContext& d, SelectionList& list, std::uint8_t code) {
+// True when the list must be built again.
+bool RunDisplayCommandKey(EditorContext& d, std::uint8_t code) {
   switch (code) {
     case key::kF1:
       SaveConfigurationAndConfirm(d);
-      break;
+      return false;
     case key::kF2:
       LoadConfiguration(d);
-      RebuildDisplayList(d, list);
-      break;
+      return true;
     case key::kF3:
       ChangeProjectName(d);
-      RebuildDisplayList(d, list);
-      break;
-    case key::kF10:
-      ShowHelp(d, "Edit Display");
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
-void RunDisplayList(EditorContext& d) {
-  ListState& state = d.displayEditor.list;
-  const ListItems items = LineBufferItems(d.ui);
-  SelectionList list(d, state, items);
-  for (;;) {
-    state.result = list_result::kCancelled;
-    std::string text = list.Run(state, items);
-    if (text.size() > kDisplayTextMax) text.resize(kDisplayTextMax);
-    switch (state.result) {
-      case list_result::kCancelled:
-        if (CheckAllScales(d)) return;
-        break;
-      case list_result::kAccepted:
-        ApplyDisplayEdit(d, text);
-        // A scale field still shows what was typed; the row must show the table again even
-        // when its line did not change.
-        list.ResetRowCache();
-        break;
-      case list_result::kCommand:
-        if (!text.empty() && CheckAllScales(d))
-          RunDisplayCommandKey(d, list, static_cast<std::uint8_t>(text[0]));
-        break;
-      case list_result::kLinkBack:
-        // The converter may have come back with another configuration.
-        RebuildDisplayList(d, list);
-        break;
-      default:
-        break;
-    }
-  }
+ListEditor DisplayEditor(EditorContext& d) {
+  return ListEditor{
+      .list = d.displayEditor.list,
+      .start = {.x = 5, .y = 5, .width = 70, .span = 18, .attr = 0x70, .fieldAttr = 0x70},
+      .windowMargin = 2,
+      .title = "Edit Displays",
+      .keyBar = [&d] { return std::string(kKeyBarStart) + d.config.projectName + " "; },
+      .heading1 = kDisplayHeading1,
+      .heading2 = kDisplayHeading2,
+      .helpTopic = "Edit Display",
+      .entries = Configuration::kVariables,
+      .listed = [&d](int v) { return DisplayListed(d.config, v); },
+      .line = [&d](int v) { return FormatDisplayLine(d.config, v); },
+      .blankRow = kBlankDisplayRow,
+      .beforeBuild = [&d] { DropHiddenInstruments(d.config); },
+      .apply = [&d](std::string_view text) { ApplyDisplayEdit(d, text); },
+      .command = [&d](std::uint8_t code) { return RunDisplayCommandKey(d, code); },
+      // Every scale is checked before the user leaves or a function key acts.
+      .valid = [&d] { return CheckAllScales(d); },
+  };
 }
 
 }  // namespace
 
 void BuildDisplayList(EditorContext& d) {
-  ListState& s = d.displayEditor.list;
-  DropHiddenInstruments(d.config);
-  OpenDisplayWindow(d);
-  int item = 0;
-  for (int v = 1; v < Configuration::kVariables; ++v) {
-    if (!DisplayListed(d.config, v)) continue;
-    d.ui.setLine(item++, FormatDisplayLine(d.config, v));
-  }
-  const int lastVariable = item - 1;
-  if (item > 0) {
-    // Bordered rows without fields fill a short list, so the cursor never rests on them.
-    while (item <= s.span) d.ui.setLine(item++, kBlankDisplayRow);
-  }
-  s.last = static_cast<std::int16_t>(item - 1);
-  KeepCursorInList(s, lastVariable);
+  BuildListEditor(d, DisplayEditor(d));
 }
 
 void ApplyDisplayEdit(EditorContext& d, std::string_view text) {
@@ -203,26 +135,11 @@ bool CheckAllScales(EditorContext& d) {
 }
 
 void EditDisplays(EditorContext& d) {
-  const StatusIndicatorScope indicator(d.config, kDisplayIndicatorMode, kDisplayIndicatorColumn,
-                                       kDisplayIndicatorRow);
-  SetDisplayGeometry(d.displayEditor.list);
-  SavedLineBuffer saved(d);
-
-  BuildDisplayList(d);
-  if (d.displayEditor.list.last < 0) {
-    ShowWarning(d, "No Config data. Please Read Configuration", true);
-  } else {
-    RunDisplayList(d);
-  }
-  CloseWindow(d);
+  RunListEditor(d, DisplayEditor(d));
 }
 
 void ResetDisplayEditorState(EditorContext& d) {
-  ListState& s = d.displayEditor.list;
-  s.cur = 0;
-  s.top = 0;
-  s.field = 1;
-  SetDisplayGeometry(s);
+  ResetListEditor(DisplayEditor(d));
 }
 
 }  // namespace durnax

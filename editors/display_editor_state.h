@@ -1,12 +1,9 @@
 #pragma once
-#include "lists/list_state.h"
+#include "editors/list_editor_state.h"
 
 namespace durnax {
 
-// The display definitions editor's list position, kept for the whole run so that the
-// cursor comes back to the variable edited last.
-struct DisplayEditorState {
-  ListState list;
-};
+// The display definitions editor keeps only its list position.
+using DisplayEditorState = ListEditorState;
 
 }  // namespace durnax

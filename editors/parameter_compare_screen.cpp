@@ -9,6 +9,7 @@
 #include "editors/parameter_file.h"
 #include "link/parameter_exchange.h"
 #include "lists/list_marks.h"
+#include "lists/list_screen.h"
 #include "lists/list_state.h"
 #include "lists/selection_list.h"
 #include "platform/pc/pc_colours.h"
@@ -160,41 +161,40 @@ bool CompareAndWrite(EditorContext& d, const ParameterSide& wanted, std::string_
   };
   fill();
   const ListItems items = LineBufferItems(d.ui);
-  SelectionList list(d, state, items);
-  for (;;) {
-    state.result = list_result::kCancelled;
-    const std::string text = list.Run(state, items);
-    if (state.result == list_result::kCancelled) break;
-    if (state.result == list_result::kAccepted) {
-      const auto i = static_cast<std::size_t>(state.cur);
-      if (i < diffs.size() && Writable(diffs[i])) {
-        marked[i] = !marked[i];
-        d.ui.setLine(state.cur, CompareLine(d.config, diffs[i], marked[i]));
-      } else {
-        Beep(d);
-      }
-      list.ResetRowCache();
-      continue;
+  SelectionList list(d, items);
+  ListOutcomes on;
+  on.accepted = [&](std::string_view) {
+    const auto i = static_cast<std::size_t>(state.cur);
+    if (i < diffs.size() && Writable(diffs[i])) {
+      marked[i] = !marked[i];
+      d.ui.setLine(state.cur, CompareLine(d.config, diffs[i], marked[i]));
+    } else {
+      Beep(d);
     }
-    if (state.result != list_result::kCommand || text.empty()) continue;
-    const auto code = static_cast<std::uint8_t>(text[0]);
-    if (code != key::kF2 && code != key::kF3) continue;
+    list.ResetRowCache();
+    return false;
+  };
+  // F2 writes the marked lines, F3 all; the screen ends when no difference is left.
+  on.command = [&](std::uint8_t code) {
+    if (code != key::kF2 && code != key::kF3) return false;
     std::vector<ParameterDifference> chosen;
     for (std::size_t i = 0; i < diffs.size(); ++i)
       if (code == key::kF3 || marked[i]) chosen.push_back(diffs[i]);
     if (chosen.empty()) {
       Beep(d);
-      continue;
+      return false;
     }
     const CompareWriteResult result = WriteDifferences(d, chosen);
     anyWritten |= result.written > 0;
     ShowWriteReport(d, result.report);
     diffs = CompareParameters(d.config, TableSide(d.config), wanted);
-    if (diffs.empty()) break;
+    if (diffs.empty()) return true;
     marked.assign(diffs.size(), false);
     fill();
     list.ResetRowCache();
-  }
+    return false;
+  };
+  RunListScreen(list, state, on);
   CloseWindow(d);
   return anyWritten;
 }

@@ -1,12 +1,12 @@
 #pragma once
-#include "lists/list_state.h"
+#include <cstdint>
+
+#include "editors/list_editor_state.h"
 
 namespace durnax {
 
-// The parameter editor's list position, kept for the whole run so that the cursor comes
-// back to the parameter edited last.
-struct ParameterEditorState {
-  ListState list;
+// The parameter editor's list position, and what its lines were built from.
+struct ParameterEditorState : ListEditorState {
   // The reads of the parameter values and the table loads the list was built after: a
   // newer read (F2, F4, the link's return) builds it again.
   std::uint32_t listedReads = 0;

@@ -6,13 +6,6 @@
 
 namespace durnax {
 
-BoxedSelectionList::BoxedSelectionList(UiContext& d, const ListState& state, ListItems items)
-    : SelectionList(d, state, items) {
-  // The base drew its rows before this variant existed; they get their boxes now.
-  ResetRowCache();
-  RefreshRows();
-}
-
 void BoxedSelectionList::DrawLine(int index) {
   SelectionList::DrawLine(index);
   if (TextScreenShown(d_)) return;

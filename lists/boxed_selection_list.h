@@ -7,7 +7,7 @@ namespace durnax {
 // the others sunken. On the text screen it draws as the plain list.
 class BoxedSelectionList : public SelectionList {
  public:
-  BoxedSelectionList(UiContext& d, const ListState& state, ListItems items);
+  using SelectionList::SelectionList;
 
  protected:
   void DrawLine(int index) override;

@@ -50,9 +50,8 @@ bool SearchSelectionList::TypeAheadSearch() {
   return false;
 }
 
-void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::string& text) {
+void SearchSelectionList::RunSearch(ListState& state, std::string& text) {
   s_ = state;
-  items_ = items;
   searchText_ = Cut(Trim(text));
   RefreshRows();
   if (!TextScreenShown(d_)) {
@@ -98,7 +97,7 @@ void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::stri
       ShowCursor();
       EditorDraw(d_, Trim(CurrentFieldText()), e);
       const int oldTop = s_.top;
-      std::uint8_t k = 1;
+      std::uint8_t k = key::kCtrlA;
       if (!WaitKey(k)) {
         DrawLine(s_.cur);
         done = true;
@@ -108,7 +107,8 @@ void SearchSelectionList::RunSearch(ListState& state, ListItems items, std::stri
       if (k == key::kTab) {
         s_.result = list_result::kTab;
         searchText_ = Cut(Trim(CurrentFieldText()));
-      } else {
+      } else if (k != key::kCtrlA) {
+        // Ctrl+A ends only a plain run; here it would leave the list as if with Esc.
         done = HandleKey(k, searchText_);
       }
       if (s_.top != oldTop) RefreshRows();

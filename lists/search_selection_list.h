@@ -15,7 +15,7 @@ class SearchSelectionList : public SelectionList {
   // `text`: the search line's initial content on entry, the chosen text on return (the
   // typed text, or the text of the field picked in the list). Outcome in state.result;
   // kNoMatch for Enter in the search line while nothing matches.
-  void RunSearch(ListState& state, ListItems items, std::string& text);
+  void RunSearch(ListState& state, std::string& text);
   // A search line that opens empty shows the cursor on the current line, and Enter on it,
   // still empty, accepts that line (kAccepted with an empty text). Once something was typed
   // an empty line matches nothing again.

@@ -34,10 +34,8 @@ void SetCellAttribute(UiContext& d, int column, int row, std::uint8_t attribute)
 
 }  // namespace
 
-SelectionList::SelectionList(UiContext& d, const ListState& state, ListItems items)
-    : d_(d), items_(items), s_(state) {
+SelectionList::SelectionList(UiContext& d, ListItems items) : d_(d), items_(items) {
   ResetRowCache();
-  RefreshRows();
 }
 
 void SelectionList::ResetRowCache() {
@@ -204,6 +202,12 @@ std::string SelectionList::EditField(std::string_view initial) {
   return text;
 }
 
+bool SelectionList::EditFieldFrom(std::string_view initial, std::string& text) {
+  d_.screen.setTextAttr(s_.attr);
+  text = EditField(initial);
+  return s_.result == list_result::kAccepted;
+}
+
 bool SelectionList::FindPrompt() {
   std::string answer = AskText(d_, kFindPrompt);
   if (answer.size() > kSearchTextMax) answer.resize(kSearchTextMax);
@@ -233,7 +237,25 @@ bool SelectionList::FindNext() {
 }
 
 bool SelectionList::HandleKey(std::uint8_t k, std::string& text) {
+  if (k >= 32 && k <= 122) {
+    if (fieldType_ == list_mark::kEditField)
+      return EditFieldFrom(std::string(1, static_cast<char>(k)), text);
+    if (fieldType_ == list_mark::kKeyField) {
+      text = std::string(1, static_cast<char>(k));
+      s_.result = list_result::kAccepted;
+      return true;
+    }
+    return false;
+  }
   switch (k) {
+    case key::kCtrlA:
+      // Ends the run with the result the caller preset (or kLinkBack from WaitKey).
+      return true;
+    case key::kTab: {
+      const bool done = s_.result == list_result::kTab;
+      FieldRight();
+      return done;
+    }
     case key::kEsc:
       text.clear();
       s_.result = list_result::kCancelled;
@@ -243,11 +265,7 @@ bool SelectionList::HandleKey(std::uint8_t k, std::string& text) {
       s_.result = list_result::kAccepted;
       return true;
     case key::kRight:
-      if (fieldType_ == list_mark::kEditField) {
-        d_.screen.setTextAttr(s_.attr);
-        text = EditField("");
-        return s_.result == list_result::kAccepted;
-      }
+      if (fieldType_ == list_mark::kEditField) return EditFieldFrom("", text);
       FieldRight();
       return false;
     case key::kUp:
@@ -321,7 +339,7 @@ bool SelectionList::WaitKey(std::uint8_t& k) {
     const bool keyWaiting = !LinkRecoveryPending(d_) || IdlePoll(d_);
     if (!LinkRecoveryPending(d_)) {
       s_.result = list_result::kLinkBack;
-      k = 1;
+      k = key::kCtrlA;
       return false;
     }
     if (keyWaiting) break;
@@ -330,10 +348,9 @@ bool SelectionList::WaitKey(std::uint8_t& k) {
   return true;
 }
 
-std::string SelectionList::Run(ListState& state, ListItems items) {
+std::string SelectionList::Run(ListState& state) {
   searchText_.clear();
   s_ = state;
-  items_ = items;
   RefreshRows();
   std::string text;
   if (!SeekForward()) {
@@ -345,28 +362,10 @@ std::string SelectionList::Run(ListState& state, ListItems items) {
   while (!done) {
     ShowCursor();
     const int oldCur = s_.cur, oldTop = s_.top;
-    std::uint8_t k = 1;
+    std::uint8_t k = key::kCtrlA;
     WaitKey(k);
     DrawLine(s_.cur);
-    if (k >= 32 && k <= 122) {
-      if (fieldType_ == list_mark::kEditField) {
-        d_.screen.setTextAttr(s_.attr);
-        text = EditField(std::string(1, static_cast<char>(k)));
-        done = s_.result == list_result::kAccepted;
-      } else if (fieldType_ == list_mark::kKeyField) {
-        text = std::string(1, static_cast<char>(k));
-        s_.result = list_result::kAccepted;
-        done = true;
-      }
-    } else if (k == key::kTab) {
-      done = s_.result == list_result::kTab;
-      FieldRight();
-    } else if (k == 1) {
-      // Ctrl+A and characters above 122 end the run with the result the caller preset.
-      done = true;
-    } else {
-      done = HandleKey(k, text);
-    }
+    done = HandleKey(k, text);
     if (s_.cur != oldCur || s_.top != oldTop) RefreshRows();
   }
   state = s_;

@@ -18,12 +18,12 @@ struct UiContext;
 // Alt+N finds the next line), edits a field in place with the line editor or picks one,
 // and reports what the user did in state.result.
 //
-// Use: construct for one visit of a screen (this draws the rows), call Run until the
-// result is kCancelled, handling the other outcomes in between.
+// Use: construct over the lines for one visit of a screen, call Run until the result is
+// kCancelled, handling the other outcomes in between (RunListScreen does that loop).
 class SelectionList {
  public:
-  // Pre: state.y .. state.y + state.span lie within rows 1..35.
-  SelectionList(UiContext& d, const ListState& state, ListItems items);
+  // Draws nothing: every run draws the rows whose text changed, the first run all of them.
+  SelectionList(UiContext& d, ListItems items);
   virtual ~SelectionList() = default;
   SelectionList(const SelectionList&) = delete;
   SelectionList& operator=(const SelectionList&) = delete;
@@ -32,8 +32,10 @@ class SelectionList {
   // refilled their lines and reopened their window.
   void ResetRowCache();
 
-  // One run: returns the chosen or edited text, the outcome in state.result.
-  std::string Run(ListState& state, ListItems items);
+  // One run from the caller's position over the caller's geometry; returns the chosen or
+  // edited text, the outcome in state.result, and leaves the position in state.
+  // Pre: state.y .. state.y + state.span lie within rows 1..35.
+  std::string Run(ListState& state);
 
  protected:
   // The operations the variants differ in.
@@ -50,6 +52,9 @@ class SelectionList {
   void Centre();
   std::string CurrentFieldText() const;
   std::string EditField(std::string_view initial);
+  // Edits the current edit field from `initial`; true when the edit was confirmed.
+  bool EditFieldFrom(std::string_view initial, std::string& text);
+  // Every key of a run: true when it ends the run, the outcome in s_.result.
   bool HandleKey(std::uint8_t key, std::string& text);
   bool FindPrompt();
   bool FindNext();

@@ -66,10 +66,10 @@ bool SelectVariable(UiContext& d, int column, std::string& text, std::uint16_t& 
   const ListItems items = LineBufferItems(d.ui);
   bool chosen = false;
   {
-    SearchSelectionList list(d, state, items);
+    SearchSelectionList list(d, items);
     if (emptyTakesHighlighted) list.HighlightWhileEmpty();
     for (;;) {
-      list.RunSearch(state, items, text);
+      list.RunSearch(state, text);
       if (state.result == list_result::kCancelled) break;
       if (state.result == list_result::kAccepted) {
         const bool onLine = state.cur >= 0 && state.cur < count;

@@ -9,6 +9,7 @@
 #include "config/physical_values.h"
 #include "config/variable_choices.h"
 #include "lists/list_marks.h"
+#include "lists/list_screen.h"
 #include "lists/selection_list.h"
 #include "lists/variable_chooser.h"
 #include "platform/bytes/text_field.h"
@@ -239,17 +240,14 @@ bool SelectTriggerMode(UiContext& d, const ListState& form, const MaskField& fie
              colour::kWhite, colour::kCyan, true, "Select Mode", "", kDoubleFrame);
   bool chosen = false;
   {
-    SelectionList list(d, state, items);
-    for (;;) {
-      state.result = list_result::kCancelled;
-      list.Run(state, items);
-      if (state.result == list_result::kCancelled) break;
-      if (state.result == list_result::kAccepted) {
-        mode = state.cur;
-        chosen = true;
-        break;
-      }
-    }
+    SelectionList list(d, items);
+    ListOutcomes on;
+    on.accepted = [&](std::string_view) {
+      mode = state.cur;
+      chosen = true;
+      return true;
+    };
+    RunListScreen(list, state, on);
   }
   CloseWindow(d);
   return chosen;

@@ -5,6 +5,7 @@
 
 #include "config/configuration.h"
 #include "config/status_indicator_scope.h"
+#include "lists/list_screen.h"
 #include "lists/mask_catalogue.h"
 #include "lists/screen_mask.h"
 #include "lists/selection_list.h"
@@ -152,33 +153,25 @@ void RunTraceScreen(TraceContext& d, TraceKind kind, TraceSet& kindSet) {
   const ListItems items = LineBufferItems(d.ui);
   bool save = false;
   {
-    SelectionList list(d, s.listState, items);
-    for (bool leave = false; !leave;) {
-      s.listState.result = list_result::kCancelled;
-      const std::string text = list.Run(s.listState, items);
-      switch (s.listState.result) {
-        case list_result::kCancelled:
-          leave = true;
-          break;
-        case list_result::kAccepted:
-          EditTraceField(d, s, text);
-          if (kind == TraceKind::kSlow && s.setChanged) {
-            TakeOverSlowTraceSet(d, s.set);
-            s.setChanged = false;
-          }
-          DrawTraceSet(d, s);
-          // A refused entry leaves the line as it was, while the row still shows the typing.
-          list.ResetRowCache();
-          break;
-        case list_result::kCommand:
-          if (!text.empty())
-            leave = save = HandleTraceKey(d, s, texts, static_cast<std::uint8_t>(text[0]));
-          if (!leave) DrawTraceSet(d, s);
-          break;
-        default:
-          break;
+    SelectionList list(d, items);
+    ListOutcomes on;
+    on.accepted = [&](std::string_view text) {
+      EditTraceField(d, s, text);
+      if (kind == TraceKind::kSlow && s.setChanged) {
+        TakeOverSlowTraceSet(d, s.set);
+        s.setChanged = false;
       }
-    }
+      DrawTraceSet(d, s);
+      // A refused entry leaves the line as it was, while the row still shows the typing.
+      list.ResetRowCache();
+      return false;
+    };
+    on.command = [&](std::uint8_t code) {
+      save = HandleTraceKey(d, s, texts, code);
+      if (!save) DrawTraceSet(d, s);
+      return save;
+    };
+    RunListScreen(list, s.listState, on);
   }
   if (save) SaveTraceSetFile(d, texts.setFile, s.set);
 

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "protocol/frame_headers.h"
+
 namespace durnax {
 
 // The settings of one kind of trace: which variables are recorded, which of them triggers
@@ -11,7 +13,8 @@ namespace durnax {
 struct TraceSet {
   static constexpr int kBytes = 128;
   static constexpr int kChannels = 10;
-  static constexpr int kLastVariable = 223;
+  // A channel names a variable the converter can send.
+  static constexpr int kLastVariable = header::kLastVariable;
 
   std::array<std::int32_t, kChannels> channels{};     // slots 0..9; channel 1 is the trigger
   std::array<std::int32_t, 10> spareAfterChannels{};  // slots 10..19

@@ -5,6 +5,8 @@ namespace durnax {
 
 // One-byte key codes: characters 1..122 as themselves, extended keys as 113 + scan code.
 namespace key {
+// Ctrl+A; also the code of every character above 122 and of extended keys beyond the table.
+constexpr std::uint8_t kCtrlA = 1;
 constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kTab = 9;
@@ -52,8 +54,9 @@ constexpr std::uint8_t kAltY = kExtendedBase + 0x15;
 
 // The key code of a character read from the keyboard (0 = extended, then its scan code).
 constexpr std::uint8_t KeyCodeOf(std::uint8_t ch, std::uint8_t scan) {
-  if (ch == 0) return scan <= 140 ? static_cast<std::uint8_t>(key::kExtendedBase + scan) : 1;
-  return ch <= 122 ? ch : 1;
+  if (ch == 0)
+    return scan <= 140 ? static_cast<std::uint8_t>(key::kExtendedBase + scan) : key::kCtrlA;
+  return ch <= 122 ? ch : key::kCtrlA;
 }
 
 }  // namespace durnax

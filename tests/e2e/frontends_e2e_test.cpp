@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -405,14 +406,22 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
     ASSERT_TRUE(tmux.waitWithout("Controller Load")) << tmux.screen();
     ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
 
-    // The diagram of what the display recorded: its value axis 0 to 100 and its buttons
-    // as text.
+    // The diagram opens on what the display recorded: its buttons as text, and the curves'
+    // legends, each a variable the converter defines with its unit.
     tmux.keys("6");
     ASSERT_TRUE(tmux.waitFor("Measure", 30s)) << tmux.screen();
     std::this_thread::sleep_for(500ms);
     const std::string diagram = tmux.screen();
-    for (const char* text : {"Change", "Opt_y", "75", "50", "25"})
+    for (const char* text : {"Change", "Opt_y"})
       EXPECT_NE(diagram.find(text), std::string::npos) << text << "\n" << diagram;
+    const std::string defined = ReadFile(fs::path(DURNAX_SOURCE_DIR) / "data/sim/variables.def");
+    int legends = 0;
+    const std::regex legend("([A-Z][A-Z0-9_]{2,}) \\[[^\\]]+\\]");
+    for (auto m = std::sregex_iterator(diagram.begin(), diagram.end(), legend);
+         m != std::sregex_iterator(); ++m, ++legends)
+      EXPECT_NE(defined.find("@" + (*m)[1].str() + "$"), std::string::npos) << (*m)[1] << "\n"
+                                                                            << diagram;
+    EXPECT_GE(legends, columns == 160 ? 4 : 1) << diagram;
     tmux.keys("Escape");
     std::this_thread::sleep_for(500ms);
     tmux.keys("Escape");

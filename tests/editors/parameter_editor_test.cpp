@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/durnax.h"
 #include "config/config_files.h"
@@ -214,6 +216,36 @@ TEST(ParameterEditorList, RememberedCursorBeyondAShorterListComesBack) {
   EditParameters(d);
   EXPECT_EQ(d.parameterEditor.list.cur, 0);
   EXPECT_EQ(d.parameterEditor.list.top, 0);
+}
+
+// Notes a screen row each time a key is handed to the program.
+class RowAtEachKey : public UiFixture {
+ public:
+  int watched = 0;
+  std::vector<std::string> rows;
+
+  void onInputWait(Machine& m) override {
+    const std::string before = row(watched);
+    UiFixture::onInputWait(m);
+    if (!m.keyboard.empty()) rows.push_back(before);
+  }
+};
+
+// A field opened with Right, emptied with Del and confirmed changes nothing (no beep);
+// the row shows the value again rather than the blank typing.
+TEST(ParameterEditorList, FieldConfirmedEmptyShowsTheValueAgain) {
+  RowAtEachKey f;
+  Durnax& d = f.d();
+  d.config.userLevel = 0;
+  d.config.parameterDefs[4].name = "P4";
+  d.config.parameterDefs[4].value = 1234;
+  f.watched = d.parameterEditor.list.y;  // the first list row
+  f.feed({"Right", "Del", "Del", "Del", "Del", "Del", "Del", "Enter", "Esc"});
+  EditParameters(d);
+  ASSERT_EQ(f.rows.size(), 9u);
+  EXPECT_EQ(f.rows[7].find("1234.0"), std::string::npos);  // while editing: the field blank
+  EXPECT_EQ(f.rows[8], f.rows[0]);
+  EXPECT_FALSE(Beeped(f.machine()));
 }
 
 // F2 and F4 read every value from the converter; the list then shows what they read, and a

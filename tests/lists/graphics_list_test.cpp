@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/graphics_screen.h"
 #include "lists/boxed_selection_list.h"
 #include "lists/selection_list.h"
@@ -48,8 +50,8 @@ TEST(GraphicsSelectionList, RowWithRedAccentAndHighlightedField) {
   ListItems items = f.lines({"Ti~tl~e " + H + P + "pick" + P + H});
   ListState s = Geometry(0, 1);
   f.feed({"Esc"});
-  SelectionList list(f.d(), s, items);
-  list.Run(s, items);
+  SelectionList list(f.d(), items);
+  list.Run(s);
 
   // Each character in its own cell: black, red for "t" and "l", black again for "e".
   for (int cell = 0; cell < 5; ++cell) {
@@ -79,8 +81,8 @@ TEST(GraphicsSelectionList, BoxedListRaisesPickFieldsAndSinksEditFields) {
   ListItems items = f.lines({" " + P + "pick" + P + "  " + E + "edit" + E});
   ListState s = Geometry(0, 0);
   f.feed({"Esc"});
-  BoxedSelectionList list(f.d(), s, items);
-  list.Run(s, items);
+  BoxedSelectionList list(f.d(), items);
+  list.Run(s);
 
   struct Edge {
     int x, y;
@@ -99,6 +101,35 @@ TEST(GraphicsSelectionList, BoxedListRaisesPickFieldsAndSinksEditFields) {
       {88, 62, colour::kWhite},
   };
   for (const Edge& e : edges) EXPECT_EQ(f.pixel(e.x, e.y), e.colour) << e.x << "," << e.y;
+}
+
+// Notes every row a boxed list draws, by item.
+class NotingBoxedList : public BoxedSelectionList {
+ public:
+  using BoxedSelectionList::BoxedSelectionList;
+  std::vector<int> drawn;
+
+ protected:
+  void DrawLine(int index) override {
+    drawn.push_back(index);
+    BoxedSelectionList::DrawLine(index);
+  }
+};
+
+TEST(GraphicsSelectionList, BoxedListDrawsEachRowOnceWhenItFirstRuns) {
+  GraphicsListFixture f;
+  ListItems items = f.lines({" " + P + "one" + P, " " + P + "two" + P, " " + P + "six" + P});
+  ListState s = Geometry(2, 3);
+  const auto before = f.machine().vga.planes;
+  NotingBoxedList list(f.d(), items);
+  EXPECT_TRUE(f.machine().vga.planes == before) << "constructing the list drew";
+
+  f.feed({"Esc"});
+  list.Run(s);
+  // The four rows (the last below the items, blank) once each with their boxes, then the
+  // cursor's row when the key takes the cursor away.
+  EXPECT_EQ(list.drawn, (std::vector<int>{0, 1, 2, 3, 0}));
+  EXPECT_EQ(f.pixel(20, 50), colour::kWhite);  // the first row's pick box, raised
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ Outcome RunKeys(ListFixture& f, ListItems items, ListState state,
                 const std::vector<std::string>& keys) {
   f.feed(keys);
   Outcome o;
-  SelectionList list(f.d(), state, items);
+  SelectionList list(f.d(), items);
   try {
-    o.text = list.Run(state, items);
+    o.text = list.Run(state);
     o.ended = true;
   } catch (const ProgramHalt&) {
   }
@@ -226,17 +226,17 @@ TEST(SelectionList, OnlyChangedRowsAreRedrawn) {
   ListItems items = f.lines({Pick("one"), Pick("two"), Pick("three")});
   ListState s = Geometry(2);
   f.feed({"Esc", "Esc", "Esc"});
-  SelectionList list(f.d(), s, items);
-  list.Run(s, items);
+  SelectionList list(f.d(), items);
+  list.Run(s);
   auto& v = f.machine().video;
   v.character(4, 6) = '#';  // row of "two"
   v.character(4, 7) = '#';  // row of "three"
   f.d().ui.setLine(2, Pick("THREE"));
-  list.Run(s, items);
+  list.Run(s);
   EXPECT_EQ(f.row(6).substr(2, 3), "t#o");
   EXPECT_EQ(f.row(7).substr(2, 5), "THREE");
   list.ResetRowCache();
-  list.Run(s, items);
+  list.Run(s);
   EXPECT_EQ(f.row(6).substr(2, 3), "two");
 }
 
@@ -313,9 +313,9 @@ Outcome RunSearchKeys(ListFixture& f, const std::string& initial,
   f.feed(keys);
   Outcome o;
   o.text = initial;
-  SearchSelectionList list(f.d(), state, items);
+  SearchSelectionList list(f.d(), items);
   try {
-    list.RunSearch(state, items, o.text);
+    list.RunSearch(state, o.text);
     o.ended = true;
   } catch (const ProgramHalt&) {
   }

@@ -186,6 +186,7 @@ class TerminalOnPipes : public ::testing::Test {
     o.outputFd = output_[1];
     o.columns = 80;
     o.rows = 25;
+    o.pictureInterval = std::chrono::milliseconds(0);
     frontend_ = MakeTerminalFrontendOn(o);
     machine_ = std::make_unique<Machine>(MachineOptions::VirtualTime(), frontend_.get());
     frontend_->start(*machine_);
@@ -260,13 +261,9 @@ TEST_F(TerminalOnPipes, GraphicsSendOnlyTheCellsThatChanged) {
   EXPECT_GT(sent().size(), 2000u);
   frontend_->present(*machine_);
   EXPECT_EQ(sent(), "");
-  // An instrument's bar grows by a band: a few cells, a few bytes, not sooner than a tenth
-  // of a second after the last picture (live values would otherwise cost a picture a frame).
+  // An instrument's bar grows by a band: a few cells, a few bytes.
   lib.setFillStyle(FillStyle::Solid, 11);
   lib.bar(330, 280, 345, 330);
-  frontend_->present(*machine_);
-  EXPECT_EQ(sent(), "");
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
   frontend_->present(*machine_);
   std::string step = sent();
   EXPECT_GT(step.size(), 0u);
@@ -352,7 +349,8 @@ void DrawTestPicture(Machine& machine) {
 
 class TerminalPictures : public TerminalOnPipes {
  protected:
-  void start(TerminalGraphics graphics) {
+  void start(TerminalGraphics graphics,
+             std::chrono::milliseconds pictureInterval = std::chrono::milliseconds(100)) {
     frontend_->stop(*machine_);
     TerminalFrontendOptions o;
     o.inputFd = input_[0];
@@ -360,6 +358,7 @@ class TerminalPictures : public TerminalOnPipes {
     o.columns = 160;
     o.rows = 50;
     o.graphics = graphics;
+    o.pictureInterval = pictureInterval;
     frontend_ = MakeTerminalFrontendOn(o);
     machine_->setFrontend(frontend_.get());
     frontend_->start(*machine_);
@@ -418,6 +417,25 @@ TEST_F(TerminalPictures, SymbolsFillTheTerminalWithTheTextsAsText) {
   EXPECT_NE(first.find("Motor speed 1234 rpm"), std::string::npos);
   frontend_->present(*machine_);
   EXPECT_EQ(sent(), "");
+}
+
+TEST_F(TerminalPictures, AChangeWithinThePictureIntervalWaitsForIt) {
+  for (TerminalGraphics graphics : {TerminalGraphics::kSymbols, TerminalGraphics::kKitty}) {
+    start(graphics, std::chrono::hours(1));
+    DrawTestPicture(*machine_);
+    frontend_->present(*machine_);
+    EXPECT_NE(sent(), "");
+    machine_->vga.setPixel(320, 240, 12);
+    frontend_->present(*machine_);
+    EXPECT_EQ(sent(), "");
+    // The text screen is sent at once, and the first picture after it too.
+    machine_->video.mode = TextVideo::kModeText;
+    frontend_->present(*machine_);
+    EXPECT_NE(sent(), "");
+    machine_->video.mode = TextVideo::kModeGraphics;
+    frontend_->present(*machine_);
+    EXPECT_NE(sent(), "");
+  }
 }
 
 // The frontend on a pseudo terminal whose other side answers the questions it asks, and

@@ -35,10 +35,6 @@ constexpr std::chrono::milliseconds kSequenceWait{25};
 constexpr int kProbeTimeoutMs = 300;
 // A terminal that does not say its pixel size has cells about twice as high as wide.
 constexpr double kUsualCellAspect = 2.0;
-// A picture that changes all the time (live values) is sent at most this often: ten
-// pictures a second read as live, and the symbols and texts of a terminal-sized picture
-// cost more than the program's own work.
-constexpr std::chrono::milliseconds kPictureInterval{100};
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -253,7 +249,7 @@ class TerminalFrontend : public Frontend {
   // from the picture without the texts, which stand there as characters.
   void showSymbols(const VgaPlanes& vga) {
     const auto now = SteadyClock::now();
-    if (pictureSent_ && now - lastPicture_ < kPictureInterval) return;
+    if (pictureSent_ && now - lastPicture_ < options_.pictureInterval) return;
     const PictureLayout& where = layout();
     const bool newPicture = takeNewPicture(vga);
     if (!newPicture && textsShown_ == vga.texts.version()) return;
@@ -293,7 +289,7 @@ class TerminalFrontend : public Frontend {
   // The whole picture as a PNG over the picture's cells; the terminal scales it.
   void showKitty(const VgaPlanes& vga) {
     const auto now = SteadyClock::now();
-    if (pictureSent_ && now - lastPicture_ < kPictureInterval) return;
+    if (pictureSent_ && now - lastPicture_ < options_.pictureInterval) return;
     const bool whole = !pictureSent_;
     if (!takeNewPicture(vga)) return;
     lastPicture_ = now;

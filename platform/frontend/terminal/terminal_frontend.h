@@ -1,4 +1,6 @@
 #pragma once
+
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,10 @@ struct TerminalFrontendOptions {
   TerminalGraphics graphics = TerminalGraphics::kAutomatic;
   // Height of a cell over its width; 0 = from the terminal's pixel size, else 2.
   double cellAspect = 0;
+  // A picture that changes all the time (live values) is sent at most once in this time:
+  // ten pictures a second read as live, and the symbols and texts of a terminal-sized
+  // picture cost more than the program's own work.
+  std::chrono::milliseconds pictureInterval{100};
 };
 
 // The same frontend on other descriptors. The descriptors need not be terminals.
