@@ -6,8 +6,13 @@
 
 namespace durnax {
 
+// The link and the traces are virtual bases: the program, holding them once, makes them.
 Durnax::Durnax(Machine& m, std::vector<std::string> args)
-    : DiagramContext(m), arguments(std::move(args)) {
+    : LinkContext(m),
+      TraceContext(m),
+      ViewContext(m),
+      DiagramContext(m),
+      arguments(std::move(args)) {
   InstallIdleDuties(*this);
   serviceReport = [this] { WriteServiceReport(*this); };
   // The link opens its line by name; only the program knows the in-process simulator.

@@ -28,21 +28,6 @@ namespace durnax {
 namespace {
 
 constexpr std::uint16_t kLowExtendedMemoryKb = 900;
-constexpr std::uint32_t kTraceStoreReserveKb = 256;
-
-void InitTextUserInterface(Durnax& d) {
-  DetectVideoBuffer(d);
-  CursorOff(d);
-  d.ui.screenSaveOffset = 0;
-  d.ui.openWindows.clear();
-  d.ui.graphicsSaveDepth = 0;
-  d.ui.graphicsWindowSaved.clear();
-  d.ui.screenSaveBlock = XmsAllocate(d, 64);
-  d.ui.lastResyncTick = d.machine.yieldBiosTicks();
-  d.ui.watchdogRxCount = 0;
-  d.link.ringFirstHalfFull = false;
-  d.link.ringSecondHalfFull = false;
-}
 
 void MainProgram(Durnax& d) {
   d.app.mainMenuChoice = 0;
@@ -112,6 +97,8 @@ void ExtendedMemoryStartCheck(Durnax& d) {
   }
   d.traceStore.sizeKb = 1024;
   InitTextUserInterface(d);
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
 }
 
 void StartUpUnits(Durnax& d) {
@@ -133,21 +120,6 @@ void StartUpUnits(Durnax& d) {
   LoadTraceSetFiles(d);
   TimerReset(d);
   PrepareGraphics(d);
-}
-
-void ReserveTraceStore(Durnax& d) {
-  std::uint16_t largest = 0, total = 0;
-  XmsQueryFree(d, largest, total);
-  if (largest > 320) {
-    std::uint32_t available = largest - kTraceStoreReserveKb;
-    if (available < d.traceStore.sizeKb) d.traceStore.sizeKb = available;
-    d.traceStore.handle = XmsAllocate(d, static_cast<std::uint16_t>(d.traceStore.sizeKb));
-    d.traceStore.sizeBytes =
-        d.traceStore.sizeKb * 1024 / kTraceStoreStepBytes * kTraceStoreStepBytes;
-  }
-  d.link.ringFirstHalfFull = false;
-  d.link.ringSecondHalfFull = false;
-  ClearTraceStore(d);
 }
 
 void ExitHandler(Durnax& d) {

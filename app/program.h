@@ -11,7 +11,6 @@ int RunProgram(Durnax& d);
 // Parts of the start-up, callable on their own.
 void StartUpUnits(Durnax& d);
 void ExtendedMemoryStartCheck(Durnax& d);
-void ReserveTraceStore(Durnax& d);
 void ExitHandler(Durnax& d);
 
 }  // namespace durnax

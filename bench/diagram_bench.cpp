@@ -17,6 +17,7 @@
 #include "graphics/graphics_screen.h"
 #include "link/trace_record.h"
 #include "store/xms_store.h"
+#include "trace/trace_ring.h"
 
 namespace durnax {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/pc/machine.h"
 #include "store/xms_store.h"
 #include "trace/trace_pages.h"
+#include "trace/trace_ring.h"
 
 namespace {
 

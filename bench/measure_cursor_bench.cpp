@@ -16,6 +16,7 @@
 #include "link/trace_record.h"
 #include "platform/pc/machine.h"
 #include "store/xms_store.h"
+#include "trace/trace_ring.h"
 
 namespace {
 

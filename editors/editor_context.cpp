@@ -6,7 +6,7 @@
 
 namespace durnax {
 
-EditorContext::EditorContext(Machine& m) : TraceContext(m) {
+EditorContext::EditorContext(Machine& m) : LinkContext(m) {
   documentation.documentParameters = [this] { DocumentParameters(*this, false); };
   documentation.documentConverter = [this] { DocumentParameters(*this, true); };
   restoreBackup = [this] { RestoreBackup(*this); };

@@ -4,13 +4,14 @@
 #include "editors/display_editor_state.h"
 #include "editors/parameter_backup.h"
 #include "editors/parameter_editor_state.h"
-#include "trace/trace_context.h"
+#include "link/link_context.h"
 
 namespace durnax {
 
-// The editors' own state over everything they edit and send. Its constructor installs the
-// documentation entries of the file operations.
-struct EditorContext : TraceContext {
+// The editors' own state over the link that sends what they edit; the traces stand beside
+// them on the same link (a virtual base, held once by the program). Its constructor installs
+// the documentation entries of the file operations.
+struct EditorContext : virtual LinkContext {
   explicit EditorContext(Machine& m);
 
   ParameterEditorState parameterEditor;

@@ -9,10 +9,11 @@
 namespace durnax {
 
 // The bottom of the program's state: the machine, the screen library on it and the
-// extended memory store. Each floor above extends the context below it with its own state
-// (GraphicsContext, UiContext, ConfigContext, ...; the program is the top one), so a function
-// takes the floor it works on and cannot reach the state of the floors above, and a caller
-// holding more passes what it holds.
+// extended memory store. Each floor above extends the contexts of the floors it stands on with
+// its own state (GraphicsContext, UiContext, ConfigContext, ...; the program is the top one),
+// so a function takes the floor it works on and cannot reach the state of the floors above or
+// beside it, and a caller holding more passes what it holds. Where two floors stand side by
+// side on one (the editors and the traces on the link), that one is a virtual base.
 struct StoreContext {
   explicit StoreContext(Machine& m) : machine(m), screen(m) {}
   // Callbacks installed by higher floors refer to the object: it stays where it was made.

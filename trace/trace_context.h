@@ -7,8 +7,11 @@
 namespace durnax {
 
 // The PC timer, the trace store and the traces over the link that delivers the traced values.
-// Its constructor installs the trace files' entries of the file operations.
-struct TraceContext : LinkContext {
+// Its constructor installs the trace files' entries of the file operations. The editors stand
+// on the link beside it, so the link is a virtual base that the program holds once; the views
+// and the diagram, side by side on the traces, take this context as a virtual base for the
+// same reason.
+struct TraceContext : virtual LinkContext {
   explicit TraceContext(Machine& m);
 
   PcTimerState pcTimer;

@@ -10,6 +10,9 @@
 namespace durnax {
 namespace {
 
+// What the rest of the program keeps of the extended memory beside the trace store.
+constexpr std::uint32_t kTraceStoreReserveKb = 256;
+
 // Why there is no store. A size set below the smallest store leaves none whatever the
 // memory; telling the user to find more memory would send him the wrong way.
 std::string NoStoreText(const TraceStoreState& s) {
@@ -29,6 +32,21 @@ std::array<std::uint8_t, kTracePageBytes> EncodeRingHalf(const LinkState& l, int
 }
 
 }  // namespace
+
+void ReserveTraceStore(TraceContext& d) {
+  std::uint16_t largest = 0, total = 0;
+  XmsQueryFree(d, largest, total);
+  if (largest > 320) {
+    std::uint32_t available = largest - kTraceStoreReserveKb;
+    if (available < d.traceStore.sizeKb) d.traceStore.sizeKb = available;
+    d.traceStore.handle = XmsAllocate(d, static_cast<std::uint16_t>(d.traceStore.sizeKb));
+    d.traceStore.sizeBytes =
+        d.traceStore.sizeKb * 1024 / kTraceStoreStepBytes * kTraceStoreStepBytes;
+  }
+  d.link.ringFirstHalfFull = false;
+  d.link.ringSecondHalfFull = false;
+  ClearTraceStore(d);
+}
 
 bool TraceStoreHeld(TraceContext& d) {
   TraceStoreState& s = d.traceStore;

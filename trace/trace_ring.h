@@ -5,6 +5,10 @@ namespace durnax {
 
 struct TraceContext;
 
+// Takes the trace store of traceStore.sizeKb from extended memory, leaving 256 KB of the
+// largest free block to the rest of the program (none is taken when that block holds 320 KB or
+// less), and empties it with the ring.
+void ReserveTraceStore(TraceContext& d);
 // Moves full halves of the trace ring into the trace store, the first half first: each goes
 // to the page at the write position, which then moves on and wraps, overwriting the oldest
 // page.

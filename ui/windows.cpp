@@ -86,6 +86,18 @@ void RedrawOpenWindows(UiContext& d) {
 
 }  // namespace
 
+void InitTextUserInterface(UiContext& d) {
+  DetectVideoBuffer(d);
+  CursorOff(d);
+  d.ui.screenSaveOffset = 0;
+  d.ui.openWindows.clear();
+  d.ui.graphicsSaveDepth = 0;
+  d.ui.graphicsWindowSaved.clear();
+  d.ui.screenSaveBlock = XmsAllocate(d, 64);
+  d.ui.lastResyncTick = d.machine.yieldBiosTicks();
+  d.ui.watchdogRxCount = 0;
+}
+
 void OpenWindow(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t textColour,
                 std::uint8_t background, bool save, std::string_view title, std::string_view keyBar,
                 std::string_view frame) {

@@ -7,6 +7,11 @@ namespace durnax {
 
 struct UiContext;
 
+// The text user interface at start-up: the video buffer found, the cursor off, no window open,
+// the screen-save block taken from extended memory (none when too little is left) and the
+// link watchdog's count started.
+void InitTextUserInterface(UiContext& d);
+
 // Draws a framed window from column x1, row y1 to column x2, row y2 with a centred title,
 // a key bar in the bottom border ("~" toggles the highlight) and a shadow, after saving the
 // screen behind it. Without a screen-save block (too little extended memory) nothing is

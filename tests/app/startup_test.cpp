@@ -10,6 +10,7 @@
 #include "tests/harness/program_harness.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/harness/ui_fixture.h"
+#include "trace/trace_ring.h"
 #include "ui/key_codes.h"
 
 namespace durnax {

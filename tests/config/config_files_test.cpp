@@ -10,19 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "app/durnax.h"
 #include "config/config_file_codec.h"
 #include "config/instrument_grid.h"
 #include "tests/harness/file_size_limit.h"
 #include "tests/harness/file_text.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 
 namespace durnax {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ConfigFixture;
 using testing::ReadFile;
-using testing::UiFixture;
 using testing::WriteFile;
 
 // --- file contents built byte by byte from the record layouts --------------------------
@@ -101,8 +100,8 @@ void WriteProject(const fs::path& dir, const std::string& base, const ProjectFil
 // --- the hand-made files load into the expected tables; our writer reproduces them -----
 
 TEST(ConfigurationFiles, HandMadeFilesLoadAndAreWrittenBackByteForByte) {
-  UiFixture f;
-  Durnax& d = f.d();
+  ConfigFixture f;
+  ConfigContext& d = f.d();
   const ProjectFiles p = HandMadeProject();
   ASSERT_EQ(p.cfv.size(), 223u * 42);
   ASSERT_EQ(p.cfp.size(), 600u * 21);
@@ -154,9 +153,9 @@ TEST(ConfigurationFiles, HandMadeFilesLoadAndAreWrittenBackByteForByte) {
 }
 
 TEST(ConfigurationFiles, NoFilesLeaveTheStartUpTables) {
-  UiFixture f;
+  ConfigFixture f;
   f.machine().files = DosFiles(f.directory(), {});  // no shipped error texts either
-  Durnax& d = f.d();
+  ConfigContext& d = f.d();
   const auto before = f.machine().video.memory;
   EXPECT_TRUE(LoadConfiguration(d));
   EXPECT_EQ(f.machine().video.memory, before);  // no box without a variable file
@@ -170,7 +169,7 @@ TEST(ConfigurationFiles, NoFilesLeaveTheStartUpTables) {
 }
 
 TEST(ConfigurationFiles, NamesAreFoundWhateverTheirCase) {
-  UiFixture f;
+  ConfigFixture f;
   WriteProject(f.directory(), "truck", HandMadeProject());
   f.d().config.projectName = "TRUCK";
   ASSERT_TRUE(LoadConfiguration(f.d()));
@@ -187,9 +186,9 @@ TEST(ConfigurationFiles, NamesAreFoundWhateverTheirCase) {
 TEST(ConfigurationFiles, ShippedDefaultErrorTextsAreReadWithoutAProjectFile) {
   const fs::path shipped = fs::path(DURNAX_GENERATED_DATA_DIR) / "ERR_DEF.DAT";
   ASSERT_EQ(fs::file_size(shipped), 256u * 17);
-  UiFixture f;
+  ConfigFixture f;
   f.machine().files = DosFiles(f.directory(), {DURNAX_GENERATED_DATA_DIR});
-  Durnax& d = f.d();
+  ConfigContext& d = f.d();
   d.config.errorCodeVariable = 5;
   ASSERT_TRUE(LoadConfiguration(d));
   EXPECT_EQ(d.config.errorTexts[0], "OK");
@@ -389,8 +388,8 @@ void ExpectOldProject(const fs::path& dir, const ProjectFiles& old) {
 }
 
 TEST(ConfigurationFiles, ASaveIsWholeOrNotAtAll) {
-  UiFixture f;
-  Durnax& d = f.d();
+  ConfigFixture f;
+  ConfigContext& d = f.d();
   const fs::path dir = f.directory();
   const ProjectFiles old = HandMadeProject();
   WriteProject(dir, "DEFAULT", old);
@@ -418,7 +417,7 @@ TEST(ConfigurationFiles, ASaveIsWholeOrNotAtAll) {
 }
 
 TEST(ConfigurationFiles, TheWarningNamesTheFileAndTheReason) {
-  UiFixture f;
+  ConfigFixture f;
   fs::create_directory(f.directory() / "DEFAULT.CFV");
   // No key comes: the warning stays on the screen.
   EXPECT_THROW(SaveConfiguration(f.d()), ProgramHalt);
@@ -429,7 +428,7 @@ TEST(ConfigurationFiles, TheWarningNamesTheFileAndTheReason) {
 
 TEST(ConfigurationFiles, ASaveIntoAReadOnlyDirectoryKeepsEveryFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "the super-user writes into read-only directories";
-  UiFixture f;
+  ConfigFixture f;
   const fs::path dir = f.directory();
   const ProjectFiles old = HandMadeProject();
   WriteProject(dir, "DEFAULT", old);
@@ -474,8 +473,8 @@ TEST(ConfigurationFiles, AFileThatCannotBeReadLeavesItsTableAndTheOthersAreRead)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extension);
-    UiFixture f;
-    Durnax& d = f.d();
+    ConfigFixture f;
+    ConfigContext& d = f.d();
     WriteProject(f.directory(), "DEFAULT", HandMadeProject());
     PutStandIn(f.directory() / (std::string("DEFAULT.") + c.extension), c.standIn);
     d.config.variableDefs[1].name = "Before";

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/durnax.h"
 #include "config/file_operations.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/harness/ui_fixture.h"
 
 namespace durnax {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::UiFixture;
+using testing::ConfigFixture;
 
 const std::string kMark = "\x9D";
 const std::string kBar = "\xB3";
@@ -36,7 +36,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
-bool BeepedSince(UiFixture& f) {
+bool BeepedSince(ConfigFixture& f) {
   for (const auto& e : f.machine().speaker.log())
     if (e.hz == 800) return true;
   return false;
@@ -75,10 +75,10 @@ TEST(FileList, RowLayout) {
 }
 
 TEST(FileList, RowsTwoNamesEachFilledUpToRowTwelve) {
-  UiFixture f;
+  ConfigFixture f;
   for (const char* n : {"A.CFP", "b.cfp", "C.CFP", "D.CFV"}) Touch(f.directory() / n);
   fs::create_directory(f.directory() / "SUB.CFP");  // no file: not listed
-  Durnax& d = f.d();
+  ConfigContext& d = f.d();
   EXPECT_EQ(ListFiles(d, "*.CFP", 4), 12);
   EXPECT_EQ(d.ui.line(0), FileListRow("A", "B"));
   EXPECT_EQ(d.ui.line(1), FileListRow("C", ""));
@@ -93,7 +93,7 @@ TEST(FileList, RowsTwoNamesEachFilledUpToRowTwelve) {
 
 TEST(SelectFile, WindowListAndCancelKeepTheCallersLines) {
   // Without keys the window stays open to be looked at.
-  UiFixture g;
+  ConfigFixture g;
   Touch(g.directory() / "TRUCK.CFP");
   Touch(g.directory() / "BUS.CFP");
   std::string other = "DEFAULT";
@@ -110,8 +110,8 @@ TEST(SelectFile, WindowListAndCancelKeepTheCallersLines) {
   EXPECT_EQ(g.row(10).substr(29, 15), std::string(14, ' ') + kBar);
   EXPECT_EQ(v.attribute(31, 9), 0x70);
 
-  UiFixture f;
-  Durnax& d = f.d();
+  ConfigFixture f;
+  ConfigContext& d = f.d();
   Touch(f.directory() / "TRUCK.CFP");
   d.ui.setLine(0, "the caller's line");
   d.ui.setLine(600, "and its last");
@@ -126,8 +126,8 @@ TEST(SelectFile, WindowListAndCancelKeepTheCallersLines) {
 }
 
 TEST(SelectFile, WithoutExtendedMemoryTheCallersLinesStillComeBack) {
-  UiFixture f(64);  // the screen-save block takes it all: the lines cannot be parked
-  Durnax& d = f.d();
+  ConfigFixture f(64);  // the screen-save block takes it all: the lines cannot be parked
+  ConfigContext& d = f.d();
   ASSERT_EQ(f.machine().xms.freeKb(), 0u);
   Touch(f.directory() / "TRUCK.CFP");
   d.ui.setLine(0, "the caller's line");
@@ -139,7 +139,7 @@ TEST(SelectFile, WithoutExtendedMemoryTheCallersLinesStillComeBack) {
 }
 
 TEST(SelectFile, AnEmptyExtensionChoosesNothing) {
-  UiFixture f;
+  ConfigFixture f;
   std::string name = "X";
   EXPECT_FALSE(SelectFile(f.d(), name, "", 0));
   EXPECT_EQ(name, "X");
@@ -166,7 +166,7 @@ TEST(SelectFile, TypedNamesGoThroughTheNameTest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    UiFixture f;
+    ConfigFixture f;
     fs::create_directory(f.directory() / "SUB");
     fs::create_directory(f.directory() / "SUBDIR");
     f.feed(Join(Typed(c.typed), {"Enter", "Esc"}));
@@ -179,9 +179,9 @@ TEST(SelectFile, TypedNamesGoThroughTheNameTest) {
 }
 
 TEST(SelectFile, PickingFromTheListAndTypeAhead) {
-  UiFixture f;
+  ConfigFixture f;
   for (const char* n : {"ALPHA.CFP", "BRAVO.CFP", "CHARLIE.CFP"}) Touch(f.directory() / n);
-  Durnax& d = f.d();
+  ConfigContext& d = f.d();
   // Tab to the list, the cursor starts on the first name; Right moves to BRAVO.
   f.feed({"Tab", "Right", "Enter"});
   std::string name = "";
@@ -200,7 +200,7 @@ TEST(SelectFile, PickingFromTheListAndTypeAhead) {
 }
 
 TEST(SelectFile, ANameWithAMarkByteDoesNotSplitItsRow) {
-  UiFixture f;
+  ConfigFixture f;
   // Listed beside BRAVO, the mark byte would split the row's first field and leave BRAVO
   // outside every field.
   for (const char* n : {"A\x9DX.CFP", "BRAVO.CFP"}) Touch(f.directory() / n);
@@ -213,7 +213,7 @@ TEST(SelectFile, ANameWithAMarkByteDoesNotSplitItsRow) {
 }
 
 TEST(SelectFile, NoMatchingFilesStillTakesATypedName) {
-  UiFixture f;
+  ConfigFixture f;
   f.feed(Join(Typed("fresh"), {"Enter"}));
   std::string name;
   ASSERT_TRUE(SelectFile(f.d(), name, "TRC", 0));
@@ -223,8 +223,8 @@ TEST(SelectFile, NoMatchingFilesStillTakesATypedName) {
 // --- asking before overwriting -------------------------------------------------------------
 
 TEST(ConfirmOverwrite, AsksOnlyForAnExistingFile) {
-  UiFixture f;
-  Durnax& d = f.d();
+  ConfigFixture f;
+  ConfigContext& d = f.d();
   EXPECT_TRUE(ConfirmOverwrite(d, "NEW.DOC"));  // no key needed
   Touch(f.directory() / "OLD.DOC");
   f.feed({"n"});
@@ -238,8 +238,8 @@ TEST(ConfirmOverwrite, AsksOnlyForAnExistingFile) {
 // --- the File Operations menu and the project name -----------------------------------------
 
 TEST(FileOperations, SaveChangeProjectAndLoad) {
-  UiFixture f;
-  Durnax& d = f.d();
+  ConfigFixture f;
+  ConfigContext& d = f.d();
   Touch(f.directory() / "TRUCK.CFP");
   d.config.configName = "V1.23";
   // Save under DEFAULT, change the project to TRUCK (picked from the list), leave.
@@ -259,7 +259,9 @@ TEST(FileOperations, SaveChangeProjectAndLoad) {
 }
 
 TEST(FileOperations, MenuGeometryAndEveryEntryReturns) {
-  UiFixture f;
+  // The entries whose work lies on the floors above (the traces, the editors) run as the
+  // program installs them.
+  testing::UiFixture f;
   Durnax& d = f.d();
   // Without a trace store the trace entries say so and return.
   f.watchFor("no trace store (not enough extended memory)");
@@ -287,7 +289,7 @@ TEST(FileOperations, ChangeProjectNameTakesTheNameWithoutItsExtension) {
                         // a directory or drive part is refused with a beep.
                         Case{Join(Typed("sub\\truck"), {"Enter", "Esc"}), false, "OTHER"},
                         Case{Join(Typed("c:x"), {"Enter", "Esc"}), false, "OTHER"}}) {
-    UiFixture f;
+    ConfigFixture f;
     Touch(f.directory() / "TRUCK.CFP");
     fs::create_directory(f.directory() / "SUB");
     f.d().config.projectName = "OTHER";

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "app/program.h"
 #include "diagram/diagram_search.h"
 #include "graphics/graphics_screen.h"
 #include "link/trace_record.h"
@@ -16,6 +15,7 @@
 #include "store/xms_store.h"
 #include "tests/harness/graphics_cells.h"
 #include "tests/harness/ui_fixture.h"
+#include "trace/trace_ring.h"
 
 namespace durnax {
 namespace {

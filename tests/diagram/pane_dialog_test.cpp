@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "app/program.h"
 #include "diagram/diagram_search.h"
 #include "graphics/graphics_screen.h"
 #include "link/trace_record.h"
@@ -20,6 +19,7 @@
 #include "tests/harness/file_text.h"
 #include "tests/harness/graphics_cells.h"
 #include "tests/harness/ui_fixture.h"
+#include "trace/trace_ring.h"
 
 namespace durnax {
 namespace {

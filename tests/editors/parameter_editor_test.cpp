@@ -16,6 +16,7 @@
 #include "protocol/commands.h"
 #include "sim/converter.h"
 #include "tests/harness/file_text.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
@@ -186,8 +187,8 @@ TEST(ParameterEditorSilent, NoStatusFromTheConverterProgramsNothing) {
 }
 
 TEST(ParameterEditorList, FewParametersAreFollowedByBlankRowsTheCursorSkips) {
-  UiFixture f;
-  Durnax& d = f.d();
+  testing::EditorFixture f;
+  EditorContext& d = f.d();
   d.config.userLevel = 2;
   for (int n : {4, 7, 9}) {
     d.config.parameterDefs[n].name = "P" + std::to_string(n);
@@ -205,8 +206,8 @@ TEST(ParameterEditorList, FewParametersAreFollowedByBlankRowsTheCursorSkips) {
 }
 
 TEST(ParameterEditorList, RememberedCursorBeyondAShorterListComesBack) {
-  UiFixture f;
-  Durnax& d = f.d();
+  testing::EditorFixture f;
+  EditorContext& d = f.d();
   d.config.userLevel = 0;
   d.config.parameterDefs[4].name = "P4";
   d.parameterEditor.list.cur = 250;  // from a larger configuration

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/durnax.h"
 #include "graphics/boxes.h"
 #include "graphics/buttons.h"
 #include "graphics/graphics_screen.h"
@@ -14,8 +13,8 @@
 #include "graphics/title_bar.h"
 #include "graphics/xms_picture_store.h"
 #include "platform/pc/program_halt.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/harness/pixel_box.h"
-#include "tests/harness/ui_fixture.h"
 
 namespace durnax {
 namespace {
@@ -193,7 +192,7 @@ class GraphicsStoreTest : public ::testing::Test {
  protected:
   explicit GraphicsStoreTest(std::uint32_t xmsKb = 16384) : f(xmsKb) { GraphicsStart(d); }
 
-  testing::UiFixture f;
+  testing::GraphicsFixture f;
   GraphicsContext& d = f.d();
   GraphicsState& g = d.graphics;
 };
@@ -234,7 +233,7 @@ TEST_F(GraphicsStoreTest, SwapToTextAndBackRestoresAllButTheTopRow) {
 
 class GraphicsLowStoreTest : public GraphicsStoreTest {
  protected:
-  GraphicsLowStoreTest() : GraphicsStoreTest(128) {}  // room for the screen-save block only
+  GraphicsLowStoreTest() : GraphicsStoreTest(128) {}  // less than a picture takes
 };
 
 TEST_F(GraphicsLowStoreTest, NoBlockForThePictureEndsTheProgram) {

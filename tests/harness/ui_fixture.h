@@ -1,57 +1,24 @@
 #pragma once
-#include <deque>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "app/durnax.h"
-#include "platform/pc/machine.h"
 #include "tests/harness/program_harness.h"
-#include "tests/harness/temp_dir.h"
+#include "tests/harness/screen_fixture.h"
 
 namespace durnax::testing {
 
-// A started-up program without its main loop, for calling screens directly. Keys given to
-// feed() are typed one at a time whenever the screen waits; when they run out the screen
-// is stopped (ProgramHalt with kOutOfKeys), so a test never hangs.
-class UiFixture : public InputScript {
+// A started-up program without its main loop, for calling screens that need the whole
+// program: the duties it installs for the floors below (the idle poll, the line opener, ...)
+// included. A floor's own screens are tested on FloorFixture instead.
+class UiFixture : public ScreenFixture {
  public:
-  static constexpr int kOutOfKeys = 99;
-
   explicit UiFixture(std::uint32_t xmsKb = 16384);
   ~UiFixture() override;
 
-  Machine& machine() { return *machine_; }
   Durnax& d() { return *program_; }
-  const std::filesystem::path& directory() const { return dir_.path(); }
-
-  // Key names as in key scripts; "wait:N" lets N milliseconds pass before the next key.
-  void feed(const std::vector<std::string>& keyNames);
-  void onInputWait(Machine& machine) override;
-  // Watches the screen at every yield point for `text`, so that a box that stands only
-  // while the program pauses is seen too; saw() tells whether it appeared since.
-  void watchFor(const std::string& text);
-  bool saw(const std::string& text) const;
-  void onYield(Machine& machine) override;
-
-  std::string row(int r) const;
-  bool screenHas(const std::string& text) const;
 
  private:
-  TempDir dir_{"ui"};
-  std::unique_ptr<Machine> machine_;
   std::unique_ptr<Durnax> program_;
-  struct Step {
-    KeyPair key;
-    Micros waitMs = -1;
-  };
-  std::deque<Step> steps_;
-  std::vector<std::pair<std::string, bool>> watched_;
-  Micros waitUntil_ = -1;
-  Micros idleSince_ = -1;
 };
-
-// The keys that type `name` into a field and end it with Enter.
-std::vector<std::string> TypedName(const std::string& name);
 
 }  // namespace durnax::testing

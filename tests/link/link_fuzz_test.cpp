@@ -6,17 +6,16 @@
 #include <random>
 #include <string>
 
-#include "app/durnax.h"
 #include "link/definition_parser.h"
 #include "link/receive_interrupt.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 
 namespace durnax {
 namespace {
 
 TEST(LinkFuzz, RandomCharactersKeepTheReceiveStateInBounds) {
-  testing::UiFixture f;
-  Durnax& d = f.d();
+  testing::LinkFloorFixture f;
+  LinkContext& d = f.d();
   std::mt19937 rng(20240611);
   // Mostly clean data and headers, as on a line, with every other status mixed in.
   const std::uint8_t statuses[] = {0x01, 0x01, 0x01, 0x05, 0x04, 0x09, 0x11, 0x03, 0x0D, 0x1F};

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 
 namespace durnax {
 namespace {
 
 TEST(PcTimer, InstallAndRemoveAreGuarded) {
-  testing::UiFixture f;
-  Durnax& d = f.d();
+  testing::TraceFixture f;
+  TraceContext& d = f.d();
   TimerRemove(d);  // not installed: nothing happens
   EXPECT_FALSE(f.machine().timer.installed());
   TimerInstall(d, kFastTickDivisor);
@@ -30,8 +29,8 @@ TEST(PcTimer, TicksAdvanceTheTraceClockPaceSamplesAndChainTheBiosTick) {
     int samples;
   };
   for (const Case c : {Case{1, 1000, 10}, Case{5, 1000, 2}, Case{5, 499, 0}, Case{1, 99, 0}}) {
-    testing::UiFixture f;
-    Durnax& d = f.d();
+    testing::TraceFixture f;
+    TraceContext& d = f.d();
     d.link.TraceClock = 0xFFFFFFF0u;  // wraps on the way
     d.pcTimer.TimerDivisor = kFastTickDivisor;
     // A slow trace of one channel without a trigger: one record per sample.
@@ -52,8 +51,8 @@ TEST(PcTimer, TicksAdvanceTheTraceClockPaceSamplesAndChainTheBiosTick) {
 }
 
 TEST(PcTimer, ChainedTickWatchesTheLinkAndRunsAtTheBiosRate) {
-  testing::UiFixture f;
-  Durnax& d = f.d();
+  testing::TraceFixture f;
+  TraceContext& d = f.d();
   d.config.linkSilent = false;
   d.config.resyncPending = false;
   d.config.sendFastMode = true;

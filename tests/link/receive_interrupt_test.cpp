@@ -6,8 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/durnax.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 
 namespace durnax {
 namespace {
@@ -30,12 +29,12 @@ class ReceiveTest : public ::testing::Test {
       name.insert(name.begin(), 'V');
     }
   }
-  Durnax& d() { return f.d(); }
+  LinkContext& d() { return f.d(); }
   LinkState& l() { return f.d().link; }
   void feed(const std::vector<Char>& chars) {
     for (auto [status, byte] : chars) ReceiveCharacter(d(), status, byte);
   }
-  testing::UiFixture f;
+  testing::LinkFloorFixture f;
 };
 
 TEST_F(ReceiveTest, ParameterFrameSetsTheValueAndCompletesTheAwaitedNumber) {
@@ -150,8 +149,8 @@ TEST_F(ReceiveTest, FramesWithALineErrorOrAWrongLengthAreDroppedAndCounted) {
       {"status frame one byte short", {H(232), D(0xAA)}},
   };
   for (const Case& c : cases) {
-    testing::UiFixture fresh;
-    Durnax& x = fresh.d();
+    testing::LinkFloorFixture fresh;
+    LinkContext& x = fresh.d();
     x.link.awaitedParameter = 5;
     x.config.variableDefs[1].name = "V1";
     x.config.variableDefs[5].name = "V5";

@@ -5,6 +5,7 @@
 #include "app/durnax.h"
 #include "link/line_connection.h"
 #include "link/transactions.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/harness/ui_fixture.h"
 
@@ -14,8 +15,8 @@ namespace {
 using namespace uart_ports;
 
 TEST(UartDriver, OpenSelectsThePortSetsTheLineAndUnmasksOnlyItsInterrupt) {
-  testing::UiFixture f;
-  Durnax& d = f.d();
+  testing::LinkFloorFixture f;
+  LinkContext& d = f.d();
   d.link.linkOverride = "none";
   UartOpen(d, "com2", 9600);
   Uart& u = *d.link.uart;
@@ -40,8 +41,8 @@ TEST(UartDriver, OpenSelectsThePortSetsTheLineAndUnmasksOnlyItsInterrupt) {
 }
 
 TEST(UartDriver, MaskedTimerOrKeyboardIsReportedAndRepaired) {
-  testing::UiFixture f;
-  Durnax& d = f.d();
+  testing::LinkFloorFixture f;
+  LinkContext& d = f.d();
   d.link.linkOverride = "none";
   UartOpen(d, "COM1", 9600);
   d.link.uart->outb(kPicMask, 0xBB);
@@ -114,16 +115,16 @@ TEST(UartDriver, ALineThatCannotBeOpenedIsReportedAndTheLinkStaysSilent) {
 }
 
 TEST(UartDriver, TheLineWarningStaysUntilAKeyIsPressed) {
-  testing::UiFixture f;
-  Durnax& d = f.d();
+  testing::LinkFloorFixture f;
+  LinkContext& d = f.d();
   d.link.lineError = "Serial device /dev/x not found";
   f.feed({"wait:10000", "Enter", "wait:10000"});
   // Looks at the screen while the box waits, just before the key comes.
   struct Look : InputScript {
-    testing::UiFixture& f;
+    testing::ScreenFixture& f;
     Micros at;
     bool shown = false;
-    Look(testing::UiFixture& fixture, Micros when) : f(fixture), at(when) {}
+    Look(testing::ScreenFixture& fixture, Micros when) : f(fixture), at(when) {}
     void onInputWait(Machine& m) override {
       if (m.clock.now() >= at && !shown) shown = f.screenHas("/dev/x not found");
       f.onInputWait(m);

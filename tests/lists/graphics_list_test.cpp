@@ -2,35 +2,31 @@
 
 #include <vector>
 
-#include "app/durnax.h"
 #include "graphics/graphics_screen.h"
 #include "lists/boxed_selection_list.h"
 #include "lists/selection_list.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/harness/pixel_box.h"
-#include "tests/harness/ui_fixture.h"
 #include "tests/lists/list_test_lines.h"
 
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 
 using testing::Geometry;
 const std::string E = testing::kEditMark, P = testing::kPickMark, H = testing::kHighlightMark;
 
 // A list on the graphics screen; notes the picture when the first key is typed.
-class GraphicsListFixture : public UiFixture {
+class GraphicsListFixture : public UiFloorFixture {
  public:
   decltype(VgaPlanes::planes) atFirstKey{};
   bool sawKey = false;
 
-  GraphicsListFixture() {
-    d().config.resyncPending = false;
-    GraphicsStart(d());
-  }
+  GraphicsListFixture() { GraphicsStart(d()); }
   void onInputWait(Machine& m) override {
     const auto now = m.vga.planes;
-    UiFixture::onInputWait(m);
+    UiFloorFixture::onInputWait(m);
     if (!sawKey && !m.keyboard.empty()) {
       atFirstKey = now;
       sawKey = true;

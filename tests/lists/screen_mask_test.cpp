@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
 #include "graphics/graphics_screen.h"
 #include "lists/list_marks.h"
 #include "lists/mask_catalogue.h"
 #include "tests/harness/file_text.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "ui/windows.h"
 
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 
 const std::string E = "\x9C", P = "\x9D", K = "\x9E";
 
@@ -93,8 +92,8 @@ TEST(MaskCatalogue, FaultsNameTheMaskAndTheLetter) {
 TEST(ScreenMask, EveryShippedMaskOpensWithTheFieldsItsScreenFills) {
   for (const MaskUse& use : MaskUses()) {
     SCOPED_TRACE(use.name);
-    UiFixture f;
-    Durnax& d = f.d();
+    UiFloorFixture f;
+    UiContext& d = f.d();
     MaskFieldTable table;
     const ListState state = use.list;
     // The diagram's dialogs are taller than the text screen: they open over graphics.
@@ -126,8 +125,8 @@ TEST(ScreenMask, MissingFileOrMaskIsNamedAndNoFormIsShown) {
   for (const Case& c :
        {Case{false, "missing file: DURNAX.MSK"}, Case{true, "missing mask: PC long time trace"}}) {
     SCOPED_TRACE(c.warning);
-    UiFixture f;
-    Durnax& d = f.d();
+    UiFloorFixture f;
+    UiContext& d = f.d();
     if (c.fileThere) {
       // The project directory's own file comes first; it holds another mask only.
       testing::WriteFile(f.directory() / "DURNAX.MSK", "#Other\r\n" + P + "A" + P + "\r\n");

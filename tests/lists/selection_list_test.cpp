@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
 #include "lists/list_marks.h"
 #include "lists/search_selection_list.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/lists/list_test_lines.h"
 #include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
@@ -13,7 +12,7 @@
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 
 using testing::Geometry;
 const std::string E = testing::kEditMark, P = testing::kPickMark, K = testing::kKeyMark,
@@ -22,18 +21,22 @@ std::string Pick(const std::string& s) {
   return P + s + P;
 }
 
-// A fixture that can bring the link back after a while and notes the screen at each key.
-class ListFixture : public UiFixture {
+// A fixture that plays the link's recovery, as the program installs it over the screens, and
+// can bring the link back after a while; it notes the screen at each key.
+class ListFixture : public UiFloorFixture {
  public:
+  bool linkDown = false;
   Micros linkBackAt = -1;
   std::vector<std::array<std::uint8_t, TextVideo::kBytes>> screens;
 
-  ListFixture() { d().config.resyncPending = false; }
+  ListFixture() {
+    d().idle.recoveryPending = [this] { return linkDown; };
+  }
 
   void onInputWait(Machine& m) override {
-    if (linkBackAt >= 0 && m.clock.now() >= linkBackAt) d().config.resyncPending = false;
+    if (linkBackAt >= 0 && m.clock.now() >= linkBackAt) linkDown = false;
     auto before = m.video.memory;
-    UiFixture::onInputWait(m);
+    UiFloorFixture::onInputWait(m);
     if (!m.keyboard.empty()) screens.push_back(before);
   }
 
@@ -267,7 +270,7 @@ TEST(SelectionList, FindAsksAndFindsTheNextMatchWrapping) {
 
 TEST(SelectionList, EndsWithLinkBackWhenTheLinkRecovers) {
   ListFixture f;
-  f.d().config.resyncPending = true;
+  f.linkDown = true;
   f.linkBackAt = f.machine().clock.now() + Millis(500);
   ListState s = Geometry(5);
   Outcome o = RunKeys(f, f.lines(kLines), s, {"wait:2000", "Enter"});

@@ -2,23 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
 #include "config/variable_choices.h"
 #include "graphics/graphics_screen.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
 
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::ConfigFixture;
 
 // A configuration with five variables; alphabetically: Battery voltage (7), Capacity (12),
 // Motor speed (5), Pause time (9), Speed limit (3).
-class ChooserFixture : public UiFixture {
+class ChooserFixture : public ConfigFixture {
  public:
-  explicit ChooserFixture(std::uint32_t xmsKb = 16384) : UiFixture(xmsKb) {
+  explicit ChooserFixture(std::uint32_t xmsKb = 16384) : ConfigFixture(xmsKb) {
     Configuration& c = d().config;
     c.resyncPending = false;
     const std::pair<int, const char*> names[] = {{5, "Motor speed"},
@@ -51,7 +50,7 @@ class ChooserFixture : public UiFixture {
         attrWhileOpen[r] = m.video.attribute(21, r);
       }
     }
-    UiFixture::onInputWait(m);
+    ConfigFixture::onInputWait(m);
   }
 
   Outcome choose(std::string initial, const std::vector<std::string>& keys,
@@ -153,7 +152,7 @@ TEST(VariableChooser, WithoutExtendedMemoryTheCallersLinesStillComeBack) {
 
 TEST(VariableChooser, OverTheGraphicsScreenThePictureComesBackExactly) {
   ChooserFixture f;
-  Durnax& d = f.d();
+  ConfigContext& d = f.d();
   GraphicsStart(d);
   GraphicsLibrary& lib = d.graphics.library;
   for (int k = 0; k < 16; ++k) {

@@ -11,44 +11,33 @@ cd "$1"
 declared=0
 [ "${2:-}" = "stands-on" ] && declared=1
 mapfile -t sources < <(all_sources)
+graph='
+  {
+    file = $0; sub(/:.*/, "", file)
+    path = $0; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
+    from = owner(file); to = owner(path)
+    if (declared || from == "" || to == "" || from == to || (from in free) || (to in free)) next
+    edges[from, to]++
+  }
+  END {
+    if (declared) for (e in stands) edges[e] = ""
+    print "digraph floors {"
+    print "  rankdir=BT; node [shape=box, fontname=\"sans\"]; edge [color=gray40];"
+    print "  subgraph cluster_platform { label=\"platform/\"; style=rounded;"
+    for (i = 1; i <= count; ++i)
+      if (index(folder[i], "platform/") == 1) {
+        name = folder[i]; sub(/^platform\//, "", name)
+        printf "    \"%s\" [label=\"%s/\"];\n", folder[i], name
+      }
+    print "  }"
+    for (i = 1; i <= count; ++i)
+      if (index(folder[i], "platform/") != 1 && !(folder[i] in free))
+        printf "  \"%s\" [label=\"%s/\"];\n", folder[i], folder[i]
+    for (i = 1; i <= count; ++i)
+      for (j = 1; j <= count; ++j)
+        if ((folder[i], folder[j]) in edges)
+          printf "  \"%s\" -> \"%s\" [label=\"%s\"];\n", folder[i], folder[j], edges[folder[i], folder[j]]
+    print "}"
+  }'
 { grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${sources[@]}" /dev/null || true; } |
-  awk -v declared="$declared" '
-    NR == FNR {
-      sub(/#.*/, "")
-      if (NF == 0) next
-      if ($2 == "*") next
-      folder[++count] = $1
-      if (declared) for (i = 2; i <= NF; ++i) edges[$1, $i] = ""
-      next
-    }
-    function owner(path,    i, best) {
-      best = ""
-      for (i = 1; i <= count; ++i)
-        if (index(path, folder[i] "/") == 1 && length(folder[i]) > length(best)) best = folder[i]
-      return best
-    }
-    {
-      file = $0; sub(/:.*/, "", file)
-      path = $0; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
-      from = owner(file); to = owner(path)
-      if (declared || from == "" || to == "" || from == to) next
-      edges[from, to]++
-    }
-    END {
-      print "digraph floors {"
-      print "  rankdir=BT; node [shape=box, fontname=\"sans\"]; edge [color=gray40];"
-      print "  subgraph cluster_platform { label=\"platform/\"; style=rounded;"
-      for (i = 1; i <= count; ++i)
-        if (index(folder[i], "platform/") == 1) {
-          name = folder[i]; sub(/^platform\//, "", name)
-          printf "    \"%s\" [label=\"%s/\"];\n", folder[i], name
-        }
-      print "  }"
-      for (i = 1; i <= count; ++i)
-        if (index(folder[i], "platform/") != 1) printf "  \"%s\" [label=\"%s/\"];\n", folder[i], folder[i]
-      for (i = 1; i <= count; ++i)
-        for (j = 1; j <= count; ++j)
-          if ((folder[i], folder[j]) in edges)
-            printf "  \"%s\" -> \"%s\" [label=\"%s\"];\n", folder[i], folder[j], edges[folder[i], folder[j]]
-      print "}"
-    }' "$floors_file" -
+  floors_awk "$graph" declared="$declared" -

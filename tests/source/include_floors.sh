@@ -17,49 +17,36 @@ done < <(unknown_sources)
 
 mapfile -t sources < <(all_sources)
 [ ${#sources[@]} -gt 0 ] || exit "$status"
-{ grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${sources[@]}" /dev/null || true; } |
-  awk -v status="$status" '
-    # The list: a folder, then the folders it stands on; "*" may include any floor.
-    NR == FNR {
-      sub(/#.*/, "")
-      if (NF == 0) next
-      folder[++count] = $1
-      known[$1] = 1
-      if ($2 == "*") { free[$1] = 1; next }
-      for (i = 2; i <= NF; ++i) reach[$1, $i] = 1
-      next
-    }
-    # The longest folder of the list that holds a path; empty when none does.
-    function owner(path,    i, best) {
-      best = ""
+# The list: a folder, then the folders it stands on; "*" may include any floor. A folder
+# reaches what it stands on and what those reach.
+check='
+  function close_reach(    i, j, k, a, b, c) {
+    for (a in stands) reach[a] = 1
+    for (k = 1; k <= count; ++k)
       for (i = 1; i <= count; ++i)
-        if (index(path, folder[i] "/") == 1 && length(folder[i]) > length(best)) best = folder[i]
-      return best
+        for (j = 1; j <= count; ++j) {
+          a = folder[i]; b = folder[k]; c = folder[j]
+          if ((a, b) in reach && (b, c) in reach) reach[a, c] = 1
+        }
+  }
+  {
+    if (!closed) { close_reach(); closed = 1 }
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2)
+    line = rest; sub(/:.*/, "", line)
+    text = substr(rest, length(line) + 2)
+    from = owner(file)
+    if (from == "" || (from in free)) next
+    path = text; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
+    to = owner(path)
+    if (to == from || (to != "" && (from, to) in reach)) next
+    if (to == "") {
+      printf "%s:%s: %s is in no folder of floors.txt\n", file, line, text
+    } else {
+      printf "%s:%s: %s/ may not include %s/: %s\n", file, line, from, to, text
     }
-    function close_reach(    i, j, k, a, b, c) {
-      for (k = 1; k <= count; ++k)
-        for (i = 1; i <= count; ++i)
-          for (j = 1; j <= count; ++j) {
-            a = folder[i]; b = folder[k]; c = folder[j]
-            if ((a, b) in reach && (b, c) in reach) reach[a, c] = 1
-          }
-    }
-    {
-      if (!closed) { close_reach(); closed = 1 }
-      file = $0; sub(/:.*/, "", file)
-      rest = substr($0, length(file) + 2)
-      line = rest; sub(/:.*/, "", line)
-      text = substr(rest, length(line) + 2)
-      from = owner(file)
-      if (from == "" || (from in free)) next
-      path = text; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
-      to = owner(path)
-      if (to == from || (to != "" && (from, to) in reach)) next
-      if (to == "") {
-        printf "%s:%s: %s is in no folder of floors.txt\n", file, line, text
-      } else {
-        printf "%s:%s: %s/ may not include %s/: %s\n", file, line, from, to, text
-      }
-      status = 1
-    }
-    END { exit status }' "$floors_file" -
+    status = 1
+  }
+  END { exit status }'
+{ grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${sources[@]}" /dev/null || true; } |
+  floors_awk "$check" status="$status" -

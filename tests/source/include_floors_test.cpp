@@ -32,6 +32,13 @@ TEST(IncludeFloors, AnIncludeOfAHigherFloorOrOfTheSimulatorBelowTheProgramIsRefu
       {"app/durnax.cpp", "sim/open_serial_backend.h", false},
       {"sim/wire.h", "platform/pc/clock.h", false},
       {"trace/pc_timer.cpp", "trace/trace_ring.h", false},
+      // Floors side by side: the editors and the traces on the link, the views and the
+      // diagram on the traces; the views stand on the editors as well.
+      {"editors/editor_context.h", "trace/trace_context.h", true},
+      {"trace/trace_files.cpp", "editors/parameter_file.h", true},
+      {"diagram/diagram_context.h", "views/view_context.h", true},
+      {"views/view_context.h", "trace/trace_context.h", false},
+      {"views/display_instruments.cpp", "editors/parameter_editor.h", false},
   };
   testing::TempDir allowed("floors-allowed"), mixed("floors-mixed");
   for (const Case& c : cases) {

@@ -4,17 +4,16 @@
 
 #include <cstring>
 
-#include "app/durnax.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::StoreFixture;
 
 TEST(XmsStore, FreeingTheMiddleHandleKeepsTheOthersInOrder) {
-  UiFixture f;
-  Durnax& d = f.d();
+  StoreFixture f;
+  StoreContext& d = f.d();
   int before = d.xms.xmsHandleCount;
   std::uint16_t a = XmsAllocate(d, 4), b = XmsAllocate(d, 4), c = XmsAllocate(d, 4);
   ASSERT_TRUE(a && b && c);
@@ -26,8 +25,8 @@ TEST(XmsStore, FreeingTheMiddleHandleKeepsTheOthersInOrder) {
 }
 
 TEST(XmsStore, StoreAndLoadRoundTripThroughABlock) {
-  UiFixture f;
-  Durnax& d = f.d();
+  StoreFixture f;
+  StoreContext& d = f.d();
   std::uint16_t h = XmsAllocate(d, 1);
   std::uint8_t out[8] = {1, 2, 3, 4, 5, 6, 7, 8}, in[8] = {};
   XmsStore(d, out, h, 100, 8);
@@ -36,9 +35,17 @@ TEST(XmsStore, StoreAndLoadRoundTripThroughABlock) {
   EXPECT_EQ(d.xms.xmsLastError, 0);
 }
 
+// The store with blocks held as the floors above hold theirs: a screen saved behind a window
+// and a trace store.
+void HoldBlocks(StoreContext& d) {
+  ASSERT_NE(XmsAllocate(d, 64), 0);
+  ASSERT_NE(XmsAllocate(d, 256), 0);
+}
+
 TEST(XmsStore, DriverErrorReportsCodeAndTextAndReleasesEveryBlock) {
-  UiFixture f(2048);
-  Durnax& d = f.d();
+  StoreFixture f(2048);
+  StoreContext& d = f.d();
+  HoldBlocks(d);
   int held = d.xms.xmsHandleCount;
   ASSERT_GT(held, 0);
   f.machine().speaker.clearLog();
@@ -60,8 +67,9 @@ TEST(XmsStore, DriverErrorReportsCodeAndTextAndReleasesEveryBlock) {
 // Memory running out is no driver failure: whatever asked goes without, and every block
 // held (screens saved behind windows, the trace store) stays.
 TEST(XmsStore, AllocationRefusedForLackOfMemoryLeavesEveryOtherBlock) {
-  UiFixture f(2048);
-  Durnax& d = f.d();
+  StoreFixture f(2048);
+  StoreContext& d = f.d();
+  HoldBlocks(d);
   const int held = d.xms.xmsHandleCount;
   ASSERT_GT(held, 0);
   const auto handles = d.xms.xmsHandles;
@@ -108,8 +116,8 @@ TEST(XmsStore, MovesTheDriverRefusesAreReportedWithTheirTexts) {
       {2000, 2, "XMS-Error 166 :  Destination offset not valid"},
   };
   for (const auto& c : cases) {
-    UiFixture f;
-    Durnax& d = f.d();
+    StoreFixture f;
+    StoreContext& d = f.d();
     std::uint16_t h = XmsAllocate(d, 1);
     std::uint8_t data[4] = {};
     XmsStore(d, data, h, c.offset, c.length);
@@ -119,8 +127,8 @@ TEST(XmsStore, MovesTheDriverRefusesAreReportedWithTheirTexts) {
 }
 
 TEST(XmsStore, ThirtyThirdBlockIsRefusedAndGivenBack) {
-  UiFixture f;
-  Durnax& d = f.d();
+  StoreFixture f;
+  StoreContext& d = f.d();
   while (d.xms.xmsHandleCount < ExtendedMemoryStore::kMaxHandles) ASSERT_NE(XmsAllocate(d, 1), 0);
   std::size_t blocks = f.machine().xms.blockCount();
   EXPECT_EQ(XmsAllocate(d, 1), 0);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/durnax.h"
-#include "app/program.h"
 #include "tests/harness/link_fixture.h"
 #include "tests/trace/trace_store_fixture.h"
 #include "trace/fast_trace_settings.h"
+#include "trace/trace_ring.h"
 
 namespace durnax {
 namespace {

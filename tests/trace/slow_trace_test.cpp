@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/durnax.h"
-#include "app/program.h"
 #include "link/receive_interrupt.h"
 #include "store/xms_store.h"
 #include "tests/harness/file_text.h"

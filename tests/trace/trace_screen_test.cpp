@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/durnax.h"
 #include "lists/mask_catalogue.h"
 #include "lists/screen_mask.h"
 #include "tests/harness/file_text.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/harness/program_harness.h"
 #include "tests/harness/ui_fixture.h"
 #include "tests/trace/trace_store_fixture.h"
@@ -21,30 +21,30 @@
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::TraceFixture;
 
 constexpr std::array<const char*, 20> kNames = {
     "Speed", "Torque", "Current", "Voltage", "Temp", "Flux",  "Slip",  "Power",  "Ramp", "Limit",
     "Brake", "Drive",  "Fan",     "Pump",    "Load", "Angle", "Phase", "Ripple", "Bias", "Gain"};
 
-int Beeps(UiFixture& f) {
+int Beeps(testing::ScreenFixture& f) {
   int n = 0;
   for (const auto& e : f.machine().speaker.log()) n += e.hz == 800;
   return n;
 }
 
-void NameVariables(Durnax& d) {
+void NameVariables(TraceContext& d) {
   for (std::size_t n = 0; n < kNames.size(); ++n) d.config.variableDefs[n + 1].name = kNames[n];
   SortVariables(d.config);
 }
 
 // A trace screen's form opened on its mask, over variables 1..20 with names.
 struct FormFixture {
-  UiFixture f;
+  TraceFixture f;
   TraceScreen s;
 
   explicit FormFixture(TraceKind kind) {
-    Durnax& d = f.d();
+    TraceContext& d = f.d();
     NameVariables(d);
     s.kind = kind;
     const MaskUse& mask = kind == TraceKind::kSlow ? kSlowTraceMask : kFastTraceMask;
@@ -239,7 +239,7 @@ TEST(TraceScreen, FieldRules) {
 
 TEST(TraceScreen, FormShowsTheSet) {
   FormFixture form(TraceKind::kFast);
-  Durnax& d = form.f.d();
+  TraceContext& d = form.f.d();
   d.config.variableDefs[3].formatIndex = 7;
   d.config.formatDefs[7].unit = "Amp";
   d.config.formatDefs[7].factor = Real6::FromDouble(0.5);
@@ -281,8 +281,8 @@ TEST(TraceScreen, FormShowsTheSet) {
 }
 
 TEST(TraceScreen, HotKeysEditTheSlowSetAndF2SavesItEscDoesNot) {
-  UiFixture f;
-  Durnax& d = f.d();
+  TraceFixture f;
+  TraceContext& d = f.d();
   NameVariables(d);
   f.feed({"A-l",   "7",   "Enter", "A-d",  "3",    "Enter", "A-t", "0",     ".",   "5",
           "Enter", "A-m", "Enter", "Down", "Down", "Enter", "A-v", "Enter", "Esc", "F2"});
@@ -326,8 +326,8 @@ TEST(TraceScreen, SlowStateShowsInTheStatusLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     testing::TraceStoreFixture store;
-    UiFixture& f = store.ui;
-    Durnax& d = f.d();
+    testing::UiFixture& f = store.ui;
+    TraceContext& d = f.d();
     d.config.linkSilent = false;  // a silent link takes the status line
     d.trace.slow.slowTraceState = c.state;
     f.watchFor(c.text);
@@ -389,7 +389,7 @@ TEST(TraceScreen, FastKeysWithoutTheConvertersSetKeepThePcsSetAndTheStore) {
     SCOPED_TRACE(key);
     testing::ProgramHarness h;
     h.start();
-    Durnax& d = h.program();
+    TraceContext& d = h.program();
     TraceSet pcs = DefaultTraceSet();
     pcs.channels[0] = 0;  // no configuration names a variable
     pcs.sampleTime = 7;
@@ -440,8 +440,8 @@ TEST(TraceScreen, RefusedEntryShowsTheOldValueAgain) {
 }
 
 TEST(TraceScreen, MissingMaskReturnsWithItsMessage) {
-  UiFixture f;
-  Durnax& d = f.d();
+  TraceFixture f;
+  TraceContext& d = f.d();
   testing::WriteFile(f.directory() / "DURNAX.MSK",
                      "#Other\r\n\x9D"
                      "A\x9D\r\n");

@@ -1,7 +1,7 @@
 #include "tests/trace/trace_store_fixture.h"
 
-#include "app/program.h"
 #include "trace/slow_trace.h"
+#include "trace/trace_ring.h"
 #include "trace/trace_store_state.h"
 
 namespace durnax::testing {

@@ -2,18 +2,16 @@
 
 #include <vector>
 
-#include "app/durnax.h"
-#include "app/program.h"
 #include "store/xms_store.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "trace/trace_ring.h"
 
 namespace durnax {
 namespace {
 
 TEST(TraceStoreTest, ClearingEmptiesEveryPageAndTheRingsFirstHalfAndKeepsTheCapture) {
-  testing::UiFixture ui;
-  Durnax& d = ui.d();
+  testing::TraceFixture ui;
+  TraceContext& d = ui.d();
   ReserveTraceStore(d);
   TraceStoreState& s = d.traceStore;
   ASSERT_NE(s.handle, 0);
@@ -49,8 +47,8 @@ TEST(TraceStoreTest, WhyThereIsNoStoreIsToldAsItIs) {
       {1024, 384, "no trace store (not enough extended memory)"},
   };
   for (const Case& c : cases) {
-    testing::UiFixture ui(c.xmsKb);
-    Durnax& d = ui.d();
+    testing::TraceFixture ui(c.xmsKb);
+    TraceContext& d = ui.d();
     d.traceStore.sizeKb = c.storeKb;
     ReserveTraceStore(d);
     ui.watchFor(c.said);
@@ -58,7 +56,7 @@ TEST(TraceStoreTest, WhyThereIsNoStoreIsToldAsItIs) {
     EXPECT_TRUE(TellNoTraceStore(d)) << c.storeKb;
     EXPECT_TRUE(ui.saw(c.said)) << c.said;
   }
-  testing::UiFixture ui;
+  testing::TraceFixture ui;
   ui.d().traceStore.sizeKb = 16;
   ReserveTraceStore(ui.d());
   EXPECT_FALSE(TellNoTraceStore(ui.d())) << "16 KB is a store";

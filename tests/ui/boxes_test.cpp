@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
 #include "tests/harness/file_text.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "ui/help_viewer.h"
 #include "ui/key_input.h"
 #include "ui/message_box.h"
@@ -12,10 +11,10 @@
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 
 TEST(MessageBox, TwentyCharacterMessageSpansColumns28To51) {
-  UiFixture f;
+  UiFloorFixture f;
   OpenMessageBox(f.d(), 40, 10, "12345678901234567890", "Warning", "press any key");
   const auto& v = f.machine().video;
   EXPECT_EQ(v.character(28, 9), 0xDA);
@@ -27,7 +26,7 @@ TEST(MessageBox, TwentyCharacterMessageSpansColumns28To51) {
 }
 
 TEST(MessageBox, PleaseWaitBlinks) {
-  UiFixture f;
+  UiFloorFixture f;
   OpenMessageBox(f.d(), 40, 10, "Please wait...", "", "");
   EXPECT_EQ(f.machine().video.attribute(35, 10), 0xCF);
 }
@@ -39,7 +38,7 @@ TEST(MessageBox, AskYesNoIgnoresOtherKeysAndTakesJAsYes) {
   };
   for (const Case& c : {Case{{"Esc", "Enter", "x", "J"}, true}, Case{{"y"}, true},
                         Case{{"Esc", "n"}, false}, Case{{"N"}, false}}) {
-    UiFixture f;
+    UiFloorFixture f;
     DrawBackground(f.d());
     auto before = f.machine().video.memory;
     f.feed(c.keys);
@@ -49,7 +48,7 @@ TEST(MessageBox, AskYesNoIgnoresOtherKeysAndTakesJAsYes) {
 }
 
 TEST(MessageBox, WarningWithoutWaitStaysOneSecond) {
-  UiFixture f;
+  UiFloorFixture f;
   f.watchFor("something");
   Micros t0 = f.machine().clock.now();
   ShowWarning(f.d(), "something", false);
@@ -60,7 +59,7 @@ TEST(MessageBox, WarningWithoutWaitStaysOneSecond) {
 }
 
 TEST(MessageBox, BeepIs800HzFor100Ms) {
-  UiFixture f;
+  UiFloorFixture f;
   f.machine().speaker.clearLog();
   Beep(f.d());
   const auto& log = f.machine().speaker.log();
@@ -75,14 +74,14 @@ class HelpFile : public ::testing::Test {
   void write(const std::string& content) {
     testing::WriteFile(f.directory() / "durnax.hlp", content);
   }
-  UiFixture f;
+  UiFloorFixture f;
 };
 
 TEST_F(HelpFile, TopicLookupIsCaseInsensitiveSubstringAndFirstMatchWins) {
   write(
       "#Intro\r\nintro text\r\n#Converter Interface / Error Messages\r\nfirst page\r\n\r\n"
       "after blank\r\n#Error Messages\r\nsecond page\r\n");
-  Durnax& d = f.d();
+  UiContext& d = f.d();
   LoadHelpTopic(d, "DURNAX.HLP", "error messages", 600);
   EXPECT_EQ(d.ui.line(0), "first page");
   EXPECT_EQ(d.ui.line(1), "");
@@ -97,7 +96,7 @@ TEST_F(HelpFile, TopicLookupIsCaseInsensitiveSubstringAndFirstMatchWins) {
 TEST_F(HelpFile, LongLinesAreStoredWith99AndShownWith70Characters) {
   std::string longLine(120, 'x');
   write("#Topic\r\n" + longLine + "\r\n");
-  Durnax& d = f.d();
+  UiContext& d = f.d();
   LoadHelpTopic(d, "DURNAX.HLP", "Topic", 600);
   EXPECT_EQ(d.ui.line(0).size(), 99u);
   d.ui.setLine(0, "kept");
@@ -109,7 +108,7 @@ TEST_F(HelpFile, LongLinesAreStoredWith99AndShownWith70Characters) {
 TEST_F(HelpFile, MissingFileWarnsAndLeavesTheLines) {
   // A project directory without the file falls back to the shipped one; a name that
   // exists nowhere gives the warning.
-  Durnax& d = f.d();
+  UiContext& d = f.d();
   d.ui.setLine(0, "unchanged");
   f.watchFor("missing file: NOSUCH.HLP");
   f.feed({"Enter"});
@@ -134,8 +133,8 @@ TEST(TextBox, ScrollingStopsAtTheLastPageWithText) {
       {{"PgDn", "PgUp"}, "line 0"}, {{"Up"}, "line 0"},
   };
   for (const auto& c : cases) {
-    UiFixture f;
-    Durnax& d = f.d();
+    UiFloorFixture f;
+    UiContext& d = f.d();
     d.ui.clearLines();
     for (int i = 0; i < 30; ++i) d.ui.setLine(i, "line " + std::to_string(i));
     f.feed(c.keys);
@@ -151,8 +150,8 @@ TEST(TextBox, ScrollingStopsAtTheLastPageWithText) {
 }
 
 TEST(TextBox, EmptyBoxDoesNotScrollAndEscClosesIt) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   DrawBackground(d);
   const auto before = f.machine().video.memory;
   d.ui.clearLines();
@@ -162,7 +161,7 @@ TEST(TextBox, EmptyBoxDoesNotScrollAndEscClosesIt) {
   const int top = (25 - 10) / 2;
   for (int r = top + 1; r <= top + 11; ++r) EXPECT_EQ(f.row(r).substr(10, 8), "        ") << r;
 
-  UiFixture g;
+  UiFloorFixture g;
   DrawBackground(g.d());
   g.d().ui.clearLines();
   g.feed({"PgDn", "Down", "Esc"});
@@ -182,11 +181,11 @@ TEST(Keys, KeyCodesOfCharactersAndExtendedKeys) {
                         {"C-PgUp", 245},  {"Enter", 13}, {"Esc", 27},        {"Tab", 9},
                         {"Backspace", 8}, {"C-c", 3},    {"A-x", 113 + 0x2D}};
   for (const auto& c : cases) {
-    UiFixture f;
+    UiFloorFixture f;
     f.feed({c.name});
     EXPECT_EQ(ReadKeyCode(f.d()), c.code) << c.name;
   }
-  UiFixture f;
+  UiFloorFixture f;
   f.machine().keyboard.push(KeyPair{0, 141});  // Ctrl+Up
   EXPECT_EQ(ReadKeyCode(f.d()), 1);
 }
@@ -199,7 +198,7 @@ TEST(Keys, ReadFieldKeyMovesBetweenFields) {
   const Case cases[] = {{"Tab", 3, 1, 193}, {"Down", 1, 2, 193}, {"S-Tab", 1, 3, 185},
                         {"Up", 2, 1, 185},  {"a", 2, 2, 'a'},    {"Enter", 2, 2, 13}};
   for (const auto& c : cases) {
-    UiFixture f;
+    UiFloorFixture f;
     f.feed({"F3", "Home", c.key});  // keys that are not for forms are skipped
     std::uint8_t code = 0;
     int field = c.startField;

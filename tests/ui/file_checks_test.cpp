@@ -7,9 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "app/durnax.h"
 #include "tests/harness/file_text.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 
 namespace durnax {
 namespace {
@@ -27,10 +26,10 @@ class FileChecksTest : public ::testing::Test {
   }
 
   // A started-up program in its own project directory.
-  testing::UiFixture fixture;
+  testing::UiFloorFixture fixture;
   fs::path dir = fixture.directory();
   Machine* machine = &fixture.machine();
-  Durnax* d = &fixture.d();
+  UiContext* d = &fixture.d();
 };
 
 TEST_F(FileChecksTest, FileExistsFindsFilesIgnoringCase) {

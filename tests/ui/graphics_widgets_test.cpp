@@ -2,10 +2,9 @@
 
 #include <fstream>
 
-#include "app/durnax.h"
 #include "graphics/graphics_screen.h"
+#include "tests/harness/floor_fixture.h"
 #include "tests/harness/pixel_box.h"
-#include "tests/harness/ui_fixture.h"
 #include "ui/help_viewer.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
@@ -15,12 +14,12 @@
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 using Planes = decltype(VgaPlanes::planes);
 
 // The graphics screen on, with a picture in which every pixel differs from its neighbours, so
 // that a restore one pixel off or one plane short shows.
-void StartBusyPicture(Durnax& d) {
+void StartBusyPicture(UiContext& d) {
   GraphicsStart(d);
   GraphicsLibrary& lib = d.graphics.library;
   for (int y = 0; y < VgaPlanes::kHeight; ++y)
@@ -28,18 +27,18 @@ void StartBusyPicture(Durnax& d) {
       lib.putPixel(x, y, static_cast<std::uint8_t>((x + 3 * y + x * y / 7) % 16));
 }
 
-std::uint8_t Pixel(Durnax& d, int x, int y) {
+std::uint8_t Pixel(UiContext& d, int x, int y) {
   return d.graphics.library.getPixel(x, y);
 }
 
 // Whether any pixel of the rectangle has the colour.
-bool AnyPixel(Durnax& d, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+bool AnyPixel(UiContext& d, int x1, int y1, int x2, int y2, std::uint8_t colour) {
   return !testing::ColourBox(d.machine.vga, colour, {x1, y1, x2, y2}).empty();
 }
 
 TEST(GraphicsWindow, PanelFramesTitleAndRedKeysAndClosingRestoresThePicture) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   StartBusyPicture(d);
   const Planes before = f.machine().vga.planes;
   d.ui.setLine(7, "a list line");
@@ -88,8 +87,8 @@ TEST(GraphicsWindow, WindowsThatCannotBeSavedAreDrawnAndLeftOnClosing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UiFixture f(c.xmsKb);
-    Durnax& d = f.d();
+    UiFloorFixture f(c.xmsKb);
+    UiContext& d = f.d();
     StartBusyPicture(d);
     const Planes before = f.machine().vga.planes;
     d.ui.setLine(0, "kept");
@@ -120,12 +119,12 @@ TEST(GraphicsWindow, WindowsThatCannotBeSavedAreDrawnAndLeftOnClosing) {
 }
 
 // Notes the picture each time a key is typed.
-class PictureMoments : public UiFixture {
+class PictureMoments : public UiFloorFixture {
  public:
   std::vector<Planes> pictures;
   void onInputWait(Machine& m) override {
     const Planes now = m.vga.planes;
-    UiFixture::onInputWait(m);
+    UiFloorFixture::onInputWait(m);
     if (!m.keyboard.empty()) pictures.push_back(now);
   }
 };
@@ -143,7 +142,7 @@ TEST(GraphicsLineEditor, FieldBoxProposalCursorAndResult) {
   };
   for (const Case& c : cases) {
     PictureMoments f;
-    Durnax& d = f.d();
+    UiContext& d = f.d();
     GraphicsStart(d);
     f.feed(c.keys);
     int outcome = edit_outcome::kEscaped;
@@ -186,8 +185,8 @@ TEST(GraphicsLineEditor, FieldBoxProposalCursorAndResult) {
 }
 
 TEST(GraphicsLineEditor, TextQuestionLeavesThePictureAsItWas) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   StartBusyPicture(d);
   const Planes before = f.machine().vga.planes;
   const int blocks = d.xms.xmsHandleCount;
@@ -199,8 +198,8 @@ TEST(GraphicsLineEditor, TextQuestionLeavesThePictureAsItWas) {
 }
 
 TEST(GraphicsHelp, ShownOnTheTextScreenAndThePictureComesBack) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   std::ofstream(f.directory() / "DURNAX.HLP") << "#Timing Diagram\nPanes and cursors\n";
   StartBusyPicture(d);
   const Planes before = f.machine().vga.planes;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "ui/cursor_attr_table.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -11,10 +10,10 @@
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 
 // What the screen showed each time a key was typed.
-class KeyMoments : public UiFixture {
+class KeyMoments : public UiFloorFixture {
  public:
   struct Moment {
     bool cursorVisible;
@@ -35,13 +34,13 @@ class KeyMoments : public UiFixture {
                row(watchRow),
                {}};
     for (int c = 1; c <= 80; ++c) now.attrAt[c] = m.video.attribute(c, watchRow);
-    UiFixture::onInputWait(m);
+    UiFloorFixture::onInputWait(m);
     if (!m.keyboard.empty()) moments.push_back(now);
   }
 };
 
 // Puts `shown` on the screen at column 10, row 5 in a field of attribute 0x1F.
-void PrepareField(UiFixture& f, const std::string& shown, int width) {
+void PrepareField(UiFloorFixture& f, const std::string& shown, int width) {
   for (int c = 10; c < 10 + width; ++c) {
     f.machine().video.character(c, 5) = ' ';
     f.machine().video.attribute(c, 5) = 0x1F;
@@ -78,7 +77,7 @@ TEST(LineEditor, EditsFromTheProposal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.initial + " " + ::testing::PrintToString(c.keys));
-    UiFixture f;
+    UiFloorFixture f;
     PrepareField(f, "", c.width);
     f.feed(c.keys);
     int outcome = 0;
@@ -96,7 +95,7 @@ TEST(LineEditor, EscGivesBackWhatTheFieldShowedTrimmed) {
   };
   for (const Case& c :
        {Case{"4321", {"5", "Esc"}}, Case{"", {"x", "y", "Esc"}}, Case{"99", {"Esc"}}}) {
-    UiFixture f;
+    UiFloorFixture f;
     PrepareField(f, " old", 8);
     f.feed(c.keys);
     int outcome = 1;
@@ -113,7 +112,7 @@ TEST(LineEditor, EscGivesBackWhatTheFieldShowedTrimmed) {
 }
 
 TEST(LineEditor, EmptyInitialTextProposesWhatTheFieldShows) {
-  UiFixture f;
+  UiFloorFixture f;
   PrepareField(f, "  12 ", 8);
   f.feed({"Enter"});
   int outcome = 0;
@@ -152,7 +151,7 @@ TEST(LineEditor, ProposalHighlightedThenCursorShownWhileWaitingAndHiddenAfter) {
 }
 
 TEST(LineEditor, FieldAtTheLastColumnOfTheLastRowDoesNotScroll) {
-  UiFixture f;
+  UiFloorFixture f;
   DrawBackground(f.d());
   std::string row1 = f.row(1);
   f.feed({"a", "b", "c", "d", "Enter"});
@@ -163,7 +162,7 @@ TEST(LineEditor, FieldAtTheLastColumnOfTheLastRowDoesNotScroll) {
 }
 
 TEST(InputBox, FieldLiesBehindThePromptAndTheScreenComesBack) {
-  UiFixture f;
+  UiFloorFixture f;
   DrawBackground(f.d());
   auto before = f.machine().video.memory;
   f.feed({"1", "2", "A", "Enter"});
@@ -172,7 +171,7 @@ TEST(InputBox, FieldLiesBehindThePromptAndTheScreenComesBack) {
   EXPECT_EQ(InputBox(f.d(), "Start address:  ", "Memory Dump", 8), "12A");
   EXPECT_EQ(f.machine().video.memory, before);
 
-  UiFixture g;
+  UiFloorFixture g;
   DrawBackground(g.d());
   g.feed({"x", "Esc"});
   EXPECT_EQ(InputBox(g.d(), "Start address:  ", "Memory Dump", 8), "");

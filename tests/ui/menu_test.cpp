@@ -2,26 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
-#include "app/main_menu.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "ui/screen.h"
 
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 
 // Runs a menu with the keys given; returns the selection, or -1 when it did not end and
 // was still waiting when the keys ran out. Any other halt fails the test.
-int RunTestMenu(UiFixture& f, const std::string& items, std::uint8_t start,
+int RunTestMenu(UiFloorFixture& f, const std::string& items, std::uint8_t start,
                 const std::vector<std::string>& keys) {
   f.feed(keys);
   std::uint8_t selection = start;
   try {
     RunMenu(f.d(), 22, 6, "Test", items, selection);
   } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.code, UiFixture::kOutOfKeys);
+    EXPECT_EQ(halt.code, UiFloorFixture::kOutOfKeys);
     return -1;
   }
   return selection;
@@ -29,36 +27,15 @@ int RunTestMenu(UiFixture& f, const std::string& items, std::uint8_t start,
 
 // Notes the attributes of a menu's first two item rows whenever they change while the menu
 // waits for a key.
-class RowWatch : public UiFixture {
+class RowWatch : public UiFloorFixture {
  public:
   void onInputWait(Machine& machine) override {
     const std::pair<int, int> rows{machine.video.attribute(24, 8), machine.video.attribute(24, 9)};
     if (seen.empty() || seen.back() != rows) seen.push_back(rows);
-    UiFixture::onInputWait(machine);
+    UiFloorFixture::onInputWait(machine);
   }
   std::vector<std::pair<int, int>> seen;
 };
-
-TEST(Menu, MainMenuGeometryAndColours) {
-  UiFixture f;
-  Durnax& d = f.d();
-  f.feed({"Enter"});
-  DrawBackground(d);
-  std::uint8_t sel = 0;
-  RunMenu(d, 22, 6, "Main Menu", MainMenuItems(d), sel);
-  const auto& v = f.machine().video;
-  EXPECT_EQ(v.character(22, 6), 0xDA);
-  EXPECT_EQ(v.character(58, 6), 0xBF);
-  EXPECT_EQ(v.character(22, 20), 0xC0);
-  EXPECT_EQ(v.character(58, 20), 0xD9);
-  EXPECT_EQ(f.row(15).substr(24, 31), "7  Read Converter Configuration");
-  EXPECT_EQ(v.attribute(22, 6), 0x3F);
-  EXPECT_EQ(v.attribute(25, 9), 0x30);
-  EXPECT_EQ(f.row(20).substr(23, 15), " <\x18> <\x19> <ESC> ");
-  EXPECT_EQ(v.attribute(59, 10), 0x00);  // shadow
-  EXPECT_EQ(v.attribute(24, 21), 0x07);
-  EXPECT_EQ(f.row(18).substr(21, 37), "\xB3  A  Trace Functions               \xB3");
-}
 
 TEST(Menu, KeysChooseAndMove) {
   const std::string four = "Zero,One,Two,Three";
@@ -81,18 +58,18 @@ TEST(Menu, KeysChooseAndMove) {
       {2, {"Esc", "Enter"}, 0},
   };
   for (const auto& c : cases) {
-    UiFixture f;
+    UiFloorFixture f;
     EXPECT_EQ(RunTestMenu(f, four, c.start, c.keys), c.chosen) << ::testing::PrintToString(c.keys);
   }
 }
 
 TEST(Menu, ThirteenItemsAtMostWithLowerCaseHotKeys) {
   std::string items = "0,1,2,3,4,5,6,7,8,9,Ten,Eleven,Twelve,Thirteen";
-  UiFixture f;
+  UiFloorFixture f;
   EXPECT_EQ(RunTestMenu(f, items, 0, {"c"}), 12);
   EXPECT_TRUE(f.screenHas("C  Twelve"));
   EXPECT_FALSE(f.screenHas("Thirteen"));
-  UiFixture g;
+  UiFloorFixture g;
   EXPECT_EQ(RunTestMenu(g, items, 0, {"b"}), 11);
 }
 
@@ -113,7 +90,7 @@ TEST(Menu, HighlightFollowsTheSelection) {
 }
 
 TEST(Menu, F10ShowsTheHelpPageNamedLikeTheTitle) {
-  UiFixture f;
+  UiFloorFixture f;
   // Lines of the "Main Menu" topic of DURNAX.HLP, which no other topic has.
   f.watchFor(" Infobox ");
   f.watchFor("chooses entry 0. F10 shows this help.");

@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/durnax.h"
 #include "lists/list_state.h"
-#include "tests/harness/ui_fixture.h"
+#include "tests/harness/floor_fixture.h"
 #include "ui/screen.h"
 
 namespace durnax {
 namespace {
 
-using testing::UiFixture;
+using testing::UiFloorFixture;
 
 TEST(Windows, FrameTitleKeyBarAndShadow) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   DrawBackground(d);
   OpenWindow(d, 10, 5, 30, 9, colour::kWhite, colour::kCyan, true, "Ti", "a~b~c", kSingleFrame);
   EXPECT_EQ(f.row(5).substr(9, 21),
@@ -40,8 +39,8 @@ TEST(Windows, ShadowWidthFollowsTheRightEdgeAndBottomRow) {
     bool secondColumn, bottom;
   };
   for (Case c : {Case{78, 10, true, true}, Case{79, 10, false, true}, Case{60, 25, true, false}}) {
-    UiFixture f;
-    Durnax& d = f.d();
+    UiFloorFixture f;
+    UiContext& d = f.d();
     DrawBackground(d);
     OpenWindow(d, 40, c.y2 - 3, c.x2, c.y2, colour::kWhite, colour::kCyan, true, "", "",
                kSingleFrame);
@@ -56,16 +55,16 @@ TEST(Windows, ShadowWidthFollowsTheRightEdgeAndBottomRow) {
 }
 
 TEST(Windows, EmptyTitleShowsTwoBlanksAndRedWindowsHaveNoKeyBar) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   OpenWindow(d, 10, 5, 20, 8, colour::kLightGrey, colour::kRed, true, "", "KEYS", kSingleFrame);
   EXPECT_EQ(f.row(5).substr(9, 11), "\xDA\xC4\xC4\xC4  \xC4\xC4\xC4\xC4\xBF");
   EXPECT_EQ(f.row(8).find("KEYS"), std::string::npos);
 }
 
 TEST(Windows, ClosingRestoresTheScreenByteForByteAndOneExtraCloseRepeatsTheOutermost) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   DrawBackground(d);
   auto background = f.machine().video.memory;
   OpenWindow(d, 5, 5, 40, 15, colour::kWhite, colour::kCyan, true, "One", "", kDoubleFrame);
@@ -82,8 +81,8 @@ TEST(Windows, ClosingRestoresTheScreenByteForByteAndOneExtraCloseRepeatsTheOuter
 }
 
 TEST(Windows, WithoutASaveBlockClosingDrawsTheBackgroundAndTheWindowsBelow) {
-  UiFixture f(32);  // too little extended memory for the screen-save block
-  Durnax& d = f.d();
+  UiFloorFixture f(32);  // too little extended memory for the screen-save block
+  UiContext& d = f.d();
   ASSERT_EQ(d.ui.screenSaveBlock, 0);
   DrawBackground(d);
   const auto background = f.machine().video.memory;
@@ -115,8 +114,8 @@ TEST(Windows, WithoutASaveBlockClosingDrawsTheBackgroundAndTheWindowsBelow) {
 }
 
 TEST(Windows, ParkedLineBufferComesBackAndItsBlockIsFreed) {
-  UiFixture f;
-  Durnax& d = f.d();
+  UiFloorFixture f;
+  UiContext& d = f.d();
   d.ui.setLine(0, "first");
   d.ui.setLine(600, "last");
   int held = d.xms.xmsHandleCount;
@@ -137,8 +136,8 @@ TEST(Windows, ParkedLineBufferComesBackAndItsBlockIsFreed) {
 TEST(Windows, SavedLinesComeBackInPlaceOnEveryReturn) {
   for (std::uint32_t xmsKb : {16384u, 64u}) {
     SCOPED_TRACE(xmsKb);
-    UiFixture f(xmsKb);
-    Durnax& d = f.d();
+    UiFloorFixture f(xmsKb);
+    UiContext& d = f.d();
     d.ui.setLine(0, "caller");
     d.ui.setLine(600, "last");
     const ListItems items = LineBufferItems(d.ui);
@@ -162,8 +161,9 @@ TEST(Windows, SavedLinesComeBackInPlaceOnEveryReturn) {
 }
 
 TEST(Screen, HeaderLineEndsInColumn78AndKeepsAttributes) {
-  UiFixture f;
-  Durnax& d = f.d();
+  // The right part of the title line is the configuration floor's.
+  testing::ConfigFixture f;
+  ConfigContext& d = f.d();
   DrawBackground(d);
   d.config.projectName = "TRUCK12";
   d.config.configName = "V1.2";
