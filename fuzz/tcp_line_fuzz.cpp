@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/durnax.h"
 #include "app/program.h"
@@ -59,6 +60,8 @@ struct Program {
   }
 
   TcpListener listener;
+  // The line's next connection when it came before the harness saw the last one end.
+  int nextPeer = -1;
   EscapeEveryQuestion questions;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<Durnax> d;
@@ -70,13 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Program program;
   // What a socket's buffers hold at once; the line's pace makes more take long.
   if (size > 8192) return 0;
-  int peer = -1;
-  if (!program.runUntil([&] { return (peer = program.listener.accept()) >= 0; })) std::abort();
+  int peer = std::exchange(program.nextPeer, -1);
+  if (peer < 0 && !program.runUntil([&] { return (peer = program.listener.accept()) >= 0; }))
+    std::abort();
   TcpStream stream(peer);
   if (!stream.write(data, size) || !stream.flush()) std::abort();
   stream.close();
-  // The line has read everything once it has seen the connection end.
-  if (!program.runUntil([&] { return program.line().inputFd() < 0; })) std::abort();
+  // The line has read everything once it has seen the connection end. When the time since
+  // its last attempt already exceeds its reconnect interval (a slow accept above), it
+  // connects again at once: the new connection, waiting to be accepted, says so too.
+  if (!program.runUntil([&] {
+        return program.line().inputFd() < 0 || (program.nextPeer = program.listener.accept()) >= 0;
+      }))
+    std::abort();
   program.machine->waitUntil(program.machine->clock.now() +
                              static_cast<Micros>(size / 2 + 10) * Millis(2));
   fuzz::CheckLinkBounds(program.d->link);
