@@ -407,7 +407,8 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
     ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
 
     // The diagram opens on what the display recorded: its buttons as text, and the curves'
-    // legends, each a variable the converter defines with its unit.
+    // legends, each a variable the converter defines with its unit (a curve that crosses a
+    // legend may hide the start of its name: what stays is the end of a defined name).
     tmux.keys("6");
     ASSERT_TRUE(tmux.waitFor("Measure", 30s)) << tmux.screen();
     std::this_thread::sleep_for(500ms);
@@ -419,8 +420,7 @@ TEST_F(FrontendEndToEnd, GraphicsScreensInATerminalShowTheirTextsAsText) {
     const std::regex legend("([A-Z][A-Z0-9_]{2,}) \\[[^\\]]+\\]");
     for (auto m = std::sregex_iterator(diagram.begin(), diagram.end(), legend);
          m != std::sregex_iterator(); ++m, ++legends)
-      EXPECT_NE(defined.find("@" + (*m)[1].str() + "$"), std::string::npos) << (*m)[1] << "\n"
-                                                                            << diagram;
+      EXPECT_NE(defined.find((*m)[1].str() + "$"), std::string::npos) << (*m)[1] << "\n" << diagram;
     EXPECT_GE(legends, columns == 160 ? 4 : 1) << diagram;
     tmux.keys("Escape");
     std::this_thread::sleep_for(500ms);
