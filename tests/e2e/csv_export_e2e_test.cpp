@@ -132,10 +132,8 @@ TEST(CsvExport, FileOperationsDiagramAndCommandLineWriteWhatWasRecorded) {
                                          // Its note stands on the graphics screen.
                                          "wait 2s\n"
                                          "key Esc\n"
-                                         "wait 1s\n"
-                                         "key Esc\n"
-                                         "wait-text \"Quit DURNAX?\"\n"
-                                         "key y\n";
+                                         "wait 1s\n" +
+                                             testing::QuitFromMainMenuLines();
   ASSERT_EQ(testing::RunDurnax(dir, "--headless --script s.txt --virtual-time --sim DEFAULT"), 0)
       << ReadFile(dir.path() / "err.txt");
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/harness/durnax_run.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
 
@@ -91,10 +92,8 @@ TEST_F(HeadlessScript, TheInstrumentDisplayOfTheExampleProjectWithTheSimulator) 
           "wait 1s\n"
           "key Esc\n"
           "wait 1s\n"
-          "expect-text \"Main Menu\"\n"
-          "key Esc\n"
-          "wait-text \"Quit DURNAX?\"\n"
-          "key y\n",
+          "expect-text \"Main Menu\"\n" +
+              durnax::testing::QuitFromMainMenuLines(),
           "--virtual-time --sim DEFAULT");
   EXPECT_EQ(r.status, 0) << r.err;
   // A picture of the graphics screen: 640x480 in the PNG's header.

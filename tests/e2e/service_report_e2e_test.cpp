@@ -60,10 +60,8 @@ TEST(ServiceReport, ChromiumShowsTheSectionsTheSimulatorsValuesAndThePicture) {
                                          "wait-text \"Wrote REPORT.HTM\" 30s\n"
                                          "wait 2s\n"
                                          "key 0\n"
-                                         "wait 1s\n"
-                                         "key Esc\n"
-                                         "wait-text \"Quit DURNAX?\"\n"
-                                         "key y\n";
+                                         "wait 1s\n" +
+                                             testing::QuitFromMainMenuLines();
   ASSERT_EQ(testing::RunDurnax(dir, "--headless --script s.txt --virtual-time --sim DEFAULT"), 0)
       << ReadFile(dir.path() / "err.txt");
   const fs::path report = dir.path() / "REPORT.HTM";

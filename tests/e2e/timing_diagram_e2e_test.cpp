@@ -15,6 +15,7 @@
 #include "link/trace_record.h"
 #include "platform/bytes/little_endian.h"
 #include "platform/real6/real6.h"
+#include "tests/harness/durnax_run.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/graphics_cells.h"
 #include "tests/harness/png_image.h"
@@ -93,10 +94,8 @@ TEST(TimingDiagramScript, RecordedTraceShownMeasuredOptimisedSavedAndLoadedAgain
                                              "key Enter\n"
                                              "png loaded.png\n"
                                              "key Esc\n"
-                                             "wait 1s\n"
-                                             "key Esc\n"
-                                             "wait-text \"Quit DURNAX?\"\n"
-                                             "key y\n";
+                                             "wait 1s\n" +
+                                             testing::QuitFromMainMenuLines();
   const std::string cmd = "cd '" + dir.path().string() + "' && '" + DURNAX_BINARY +
                           "' --headless --script s.txt --virtual-time --sim DEFAULT"
                           " </dev/null >out.txt 2>err.txt";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/durnax_run.h"
 #include "tests/harness/file_text.h"
 #include "tests/harness/temp_dir.h"
 
@@ -82,10 +83,8 @@ std::string SaveTraceAndQuit(const std::string& name) {
          "key Enter\n"
          "wait 2s\n"
          "key Esc\n"
-         "wait 1s\n"
-         "key Esc\n"
-         "wait-text \"Quit DURNAX?\"\n"
-         "key y\n";
+         "wait 1s\n" +
+         durnax::testing::QuitFromMainMenuLines();
 }
 
 constexpr int kSpeed = 1, kMotorSpeed = 2, kBatteryVoltage = 12;
@@ -206,10 +205,8 @@ TEST(TraceScript, TheStartingFastSetReadsBackAsWritten) {
                       "key Esc\n"
                       "wait 1s\n"
                       "key Esc\n"
-                      "wait 1s\n"
-                      "key Esc\n"
-                      "wait-text \"Quit DURNAX?\"\n"
-                      "key y\n"),
+                      "wait 1s\n" +
+                          durnax::testing::QuitFromMainMenuLines()),
             0)
       << ReadFile(dir / "err.txt");
   EXPECT_EQ(ReadFile(dir / "read.attr").substr(4 * 240 + 23 * 3, 2), "33");

@@ -13,4 +13,10 @@ int RunDurnax(const TempDir& dir, const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string QuitFromMainMenuLines() {
+  return "key Esc\n"
+         "wait-text \"Quit DURNAX?\"\n"
+         "key y\n";
+}
+
 }  // namespace durnax::testing
