@@ -48,6 +48,11 @@ struct LinkState {
   std::function<bool()> beforeFirstParameterWrite;
   bool parametersWritten = false;
 
+  // The last command left with a pause far beyond the one after each byte between two of its
+  // bytes: the host did not run the program for a while (a busy PC). The converter drops a
+  // command whose bytes come that far apart.
+  bool commandSplit = false;
+
   // Receive state, written by the receive handler.
   std::uint16_t currentHeader = 0;
   std::uint16_t frameIndex = 0;

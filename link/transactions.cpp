@@ -13,6 +13,7 @@ constexpr std::uint8_t kFrameBudget = 100;
 constexpr std::uint16_t kProgressWindowTicks = 5;  // more than 5 ticks: a window has passed
 constexpr std::uint16_t kProgressBytes = 10;
 constexpr int kTransmissions = 6;
+constexpr int kSplitCommandRepeats = 3;
 // The most a line can carry before a reply must have ended: the frames of the budget and
 // a reply that fills the receive buffer. A line that goes on without frame headers (an
 // adapter that loses the ninth bit) neither spends the frame budget nor stops making
@@ -38,7 +39,11 @@ void SendOnly(LinkContext& d) {
   UartSend(d, true);
 }
 
-void Transact(LinkContext& d, bool showBox, std::string_view text) {
+namespace {
+
+// One transmission of currentCommand and the wait for its reply; the box, when asked for,
+// opens once the command has gone out.
+void TransactOnce(LinkContext& d, bool openBox, std::string_view text) {
   LinkState& l = d.link;
   l.transactionFailed = false;
   d.machine.yield();
@@ -52,7 +57,7 @@ void Transact(LinkContext& d, bool showBox, std::string_view text) {
   std::uint32_t received = 0;
   UartSend(d, false);
   l.framesSinceSend = 0;
-  if (showBox) OpenMessageBox(d, 40, 15, "   " + std::string(text) + "    ", "Receive Data", "");
+  if (openBox) OpenMessageBox(d, 40, 15, "   " + std::string(text) + "    ", "Receive Data", "");
   for (;;) {
     bool done = l.replyComplete;
     const std::uint16_t now = static_cast<std::uint16_t>(d.machine.deliveredBiosTicks());
@@ -79,6 +84,18 @@ void Transact(LinkContext& d, bool showBox, std::string_view text) {
     if (done) break;
     d.machine.waitUntilWoken(d.machine.clock.now() + kPollPause);
   }
+}
+
+}  // namespace
+
+void Transact(LinkContext& d, bool showBox, std::string_view text) {
+  // A command the host split (the program was not run for a while between two of its bytes)
+  // never reached the converter whole, so it did not reply: such a transmission is repeated.
+  // By the time it has failed the converter has long dropped the part it got; one that took
+  // the late bytes as the rest of the command replied, and nothing is repeated.
+  TransactOnce(d, showBox, text);
+  for (int i = 0; i < kSplitCommandRepeats && d.link.transactionFailed && d.link.commandSplit; ++i)
+    TransactOnce(d, false, text);
   if (showBox) CloseWindow(d);
 }
 

@@ -16,6 +16,8 @@ constexpr std::uint8_t kSerialIrqBits = 0x18;
 constexpr std::uint8_t kLineErrorBits = 0x1A;  // overrun, framing error, break
 constexpr std::uint8_t kTransmitterReady = kLsrThrEmpty | kLsrTransmitterEmpty;
 constexpr int kPauseAfterByteMs = 15;
+// Two bytes of one command further apart than this were split by the host, not by the pause.
+constexpr Micros kSplitCommandGap = Millis(50);
 
 // Port access; without a UART reads float high and writes go nowhere.
 std::uint8_t In(LinkContext& d, std::uint16_t port) {
@@ -112,13 +114,18 @@ void UartSend(LinkContext& d, bool replyCompletePreset) {
   LinkState& l = d.link;
   l.replyComplete = replyCompletePreset;
   l.receiveLength = 0;
+  l.commandSplit = false;
   const std::string command = l.currentCommand;
+  Micros previousByte = -1;
   for (char ch : command) {
     for (;;) {
       const std::uint8_t status = In(d, l.portBase + kLineStatus);
       if (status & kLineErrorBits) In(d, l.portBase + kData);
       if (status & kTransmitterReady) break;
     }
+    const Micros now = d.machine.clock.now();
+    if (previousByte >= 0 && now - previousByte > kSplitCommandGap) l.commandSplit = true;
+    previousByte = now;
     Out(d, l.portBase + kData, static_cast<std::uint8_t>(ch));
     d.screen.delay(kPauseAfterByteMs);
   }

@@ -22,7 +22,8 @@ void UartInit(LinkContext& d, std::uint16_t base, std::uint32_t baud, int dataBi
 // Masks the port's interrupt and takes the receive handler away again.
 void UartClose(LinkContext& d);
 // Sends currentCommand byte by byte with a 15 ms pause after each byte. replyComplete is
-// preset (true when no reply is expected) and receiveLength starts at 0.
+// preset (true when no reply is expected) and receiveLength starts at 0. commandSplit tells
+// whether the host held the program back between two of its bytes.
 void UartSend(LinkContext& d, bool replyCompletePreset);
 // Reads the receive buffer register (clears a character the handler did not take).
 std::uint8_t ReadReceiveBuffer(LinkContext& d);

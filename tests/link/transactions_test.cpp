@@ -10,6 +10,7 @@
 #include "link/parameter_exchange.h"
 #include "protocol/commands.h"
 #include "sim/converter.h"
+#include "sim/simulator_backend.h"
 #include "tests/harness/link_fixture.h"
 
 namespace durnax {
@@ -134,6 +135,51 @@ TEST(Transact, AShortReplyThatCameWhileTheProgramWasStoppedIsTaken) {
   EXPECT_EQ(d.config.receiveBuffer[0], 0x20);
   EXPECT_EQ(d.config.receiveBuffer[1], 0x01);
   EXPECT_TRUE(ReplyChecksumOk(d));
+}
+
+// The simulator behind a host that stops the program for 300 ms after the first byte the
+// program sends (a busy PC): that command reaches the converter split.
+class StalledAfterFirstByte : public SerialBackend {
+ public:
+  StalledAfterFirstByte(Machine& machine, std::unique_ptr<SerialBackend> line)
+      : machine_(machine), line_(std::move(line)) {}
+  bool configure(const LineSettings& s) override { return line_->configure(s); }
+  void send(std::uint8_t byte, Micros time) override {
+    line_->send(byte, time);
+    if (sent_++ == 0) machine_.clock.advanceBy(Millis(300));
+  }
+  void poll(Micros now, std::vector<LineChar>& out) override { line_->poll(now, out); }
+  Micros nextArrival() const override { return line_->nextArrival(); }
+  std::string name() const override { return "stalled simulator"; }
+
+ private:
+  Machine& machine_;
+  std::unique_ptr<SerialBackend> line_;
+  int sent_ = 0;
+};
+
+// The converter drops a command whose bytes come that far apart and does not reply; the
+// command is sent again whole and its reply taken, also in the exchanges that have no
+// transmissions to spare: the test of the line and the read of all parameters.
+TEST(Transact, ACommandTheHostSplitIsSentAgainWhole) {
+  const std::function<bool(Durnax&)> exchanges[] = {
+      [](Durnax& d) { return !TestCommunication(d); },
+      [](Durnax& d) {
+        ReadAllParameters(d);
+        return !d.link.transactionFailed;
+      },
+  };
+  for (std::size_t i = 0; i < std::size(exchanges); ++i) {
+    LinkFixture f("sim");
+    Durnax& d = f.d();
+    std::string error;
+    auto sim = sim::CreateSimulatorBackend({}, f.machine().clock.now(), error);
+    ASSERT_TRUE(sim) << error;
+    d.link.uart->attachBackend(
+        std::make_unique<StalledAfterFirstByte>(f.machine(), std::move(sim)));
+    f.run(Millis(100));
+    EXPECT_TRUE(exchanges[i](d)) << "exchange " << i;
+  }
 }
 
 TEST(TransactChecked, AtMostSixTransmissionsAndAGoodSixthStillFails) {
