@@ -24,23 +24,6 @@ constexpr std::uint32_t kMaxReplyCharacters =
 // ends sooner.
 constexpr Micros kPollPause = 200;
 
-}  // namespace
-
-void SetCommand(LinkContext& d, std::uint8_t code, std::initializer_list<std::uint8_t> args) {
-  std::string& c = d.link.currentCommand;
-  c.assign({static_cast<char>(command::kEscape), static_cast<char>(code)});
-  for (std::uint8_t a : args) {
-    if (c.size() >= 9) break;
-    c.push_back(static_cast<char>(a));
-  }
-}
-
-void SendOnly(LinkContext& d) {
-  UartSend(d, true);
-}
-
-namespace {
-
 // One transmission of currentCommand and the wait for its reply; the box, when asked for,
 // opens once the command has gone out.
 void TransactOnce(LinkContext& d, bool openBox, std::string_view text) {
@@ -87,6 +70,19 @@ void TransactOnce(LinkContext& d, bool openBox, std::string_view text) {
 }
 
 }  // namespace
+
+void SetCommand(LinkContext& d, std::uint8_t code, std::initializer_list<std::uint8_t> args) {
+  std::string& c = d.link.currentCommand;
+  c.assign({static_cast<char>(command::kEscape), static_cast<char>(code)});
+  for (std::uint8_t a : args) {
+    if (c.size() >= 9) break;
+    c.push_back(static_cast<char>(a));
+  }
+}
+
+void SendOnly(LinkContext& d) {
+  UartSend(d, true);
+}
 
 void Transact(LinkContext& d, bool showBox, std::string_view text) {
   // A command the host split (the program was not run for a while between two of its bytes)
